@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Something loaded from the resource folder by path: a template, a text, a sprite, a clip,
+// a settings record. The resource folder's cache and every user share it.
+class Asset {
+public:
+    virtual ~Asset() = default;
+    // The resource path it was loaded from, without extension ("Csv/CharacterSkin").
+    const std::string& ResourcePath() const { return m_resourcePath; }
+    void SetResourcePath(std::string path) { m_resourcePath = std::move(path); }
+
+private:
+    std::string m_resourcePath;
+};
+
+template <typename T>
+using AssetRef = std::shared_ptr<T>;
+
+// A text resource (CSV and other plain text).
+class TextAsset : public Asset {
+public:
+    explicit TextAsset(std::string text) : m_text(std::move(text)) {}
+    const std::string& Text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "engine/content/FieldCodec.h"
+
+namespace engine::detail {
+
+float ReadFloat(const Json& json, LoadContext& context) {
+    if (!json.is_number()) context.Fail("expected a number");
+    return json.get<float>();
+}
+
+glm::vec4 ReadColor(const Json& json, LoadContext& context) {
+    if (json.is_array() && json.size() == 3) return glm::vec4(ReadVector<3>(json, context), 1.0f);
+    if (json.is_array()) return ReadVector<4>(json, context);
+    if (!json.is_string()) context.Fail("expected a colour: [r, g, b, a] or \"#RRGGBB[AA]\"");
+    std::string text = json.get<std::string>();
+    if (text.empty() || text[0] != '#' || (text.size() != 7 && text.size() != 9)) {
+        context.Fail("bad colour '" + text + "'");
+    }
+    glm::vec4 color(1.0f);
+    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+        std::string pair = text.substr(1 + i * 2, 2);
+        char* end = nullptr;
+        long channel = std::strtol(pair.c_str(), &end, 16);
+        if (end != pair.c_str() + 2) context.Fail("bad colour '" + text + "'");
+        color[static_cast<int>(i)] = static_cast<float>(channel) / 255.0f;
+    }
+    return color;
+}
+
+SceneObject* ReadObjectPath(const Json& json, LoadContext& context) {
+    if (json.is_null()) return nullptr;
+    if (!json.is_string()) context.Fail("expected an object path");
+    std::string path = json.get<std::string>();
+    SceneObject* object = context.findObject ? context.findObject(path) : nullptr;
+    if (object == nullptr) context.Fail("object path '" + path + "' does not resolve");
+    return object;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "engine/content/Asset.h"
+#include "engine/content/LoadContext.h"
+#include "engine/content/ResourceFolder.h"
+#include "engine/core/EnumTraits.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/SceneObject.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+template <typename T>
+class FieldTable;
+
+// A plain record read field by field from content (a settings record, a nested list entry).
+// It describes its fields with a static Describe(FieldTable<T>&).
+template <typename T>
+concept DescribedRecord = requires(FieldTable<T>& table) { T::Describe(table); };
+
+// Reads one editor-set value from JSON into a field, or fails with the context's location.
+template <typename T>
+void ReadField(const Json& json, T& out, LoadContext& context);
+
+namespace detail {
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T, typename A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <typename T>
+struct IsHandle : std::false_type {};
+template <typename T>
+struct IsHandle<Handle<T>> : std::true_type {
+    using Target = T;
+};
+
+template <typename T>
+struct IsAssetRef : std::false_type {};
+template <typename T>
+struct IsAssetRef<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Asset, T>> {
+    using Target = T;
+};
+
+float ReadFloat(const Json& json, LoadContext& context);
+glm::vec4 ReadColor(const Json& json, LoadContext& context);
+template <int N>
+glm::vec<N, float> ReadVector(const Json& json, LoadContext& context) {
+    if (!json.is_array() || json.size() != N) context.Fail("expected an array of " + std::to_string(N) + " numbers");
+    glm::vec<N, float> value;
+    for (int i = 0; i < N; ++i) value[i] = ReadFloat(json[static_cast<std::size_t>(i)], context);
+    return value;
+}
+SceneObject* ReadObjectPath(const Json& json, LoadContext& context);
+
+}  // namespace detail
+
+// The fields of a record or component type, by the field's own name.
+template <typename T>
+class FieldTable {
+public:
+    using Reader = std::function<void(T&, const Json&, LoadContext&)>;
+
+    template <typename Member>
+    FieldTable& Field(const std::string& name, Member T::*member) {
+        m_readers[name] = [member](T& target, const Json& json, LoadContext& context) {
+            ReadField(json, target.*member, context);
+        };
+        return *this;
+    }
+    // A field read by a function of the type's own (for fields with a setter).
+    FieldTable& Custom(const std::string& name, Reader reader) {
+        m_readers[name] = std::move(reader);
+        return *this;
+    }
+    const std::map<std::string, Reader>& Readers() const { return m_readers; }
+
+private:
+    std::map<std::string, Reader> m_readers;
+};
+
+// Reads every key of an object into a described record; unknown keys are errors.
+template <DescribedRecord T>
+void ReadRecord(const Json& json, T& record, LoadContext& context) {
+    static const FieldTable<T> table = [] {
+        FieldTable<T> built;
+        T::Describe(built);
+        return built;
+    }();
+    if (!json.is_object()) context.Fail("expected an object");
+    std::string outerField = context.field;
+    for (const auto& [key, value] : json.items()) {
+        if (key == "$type") continue;
+        auto reader = table.Readers().find(key);
+        context.field = outerField.empty() ? key : outerField + "." + key;
+        if (reader == table.Readers().end()) context.Fail("unknown field");
+        reader->second(record, value, context);
+    }
+    context.field = outerField;
+}
+
+template <typename T>
+void ReadField(const Json& json, T& out, LoadContext& context) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!json.is_boolean()) context.Fail("expected true or false");
+        out = json.get<bool>();
+    } else if constexpr (std::is_enum_v<T>) {
+        if (json.is_number_integer()) {
+            out = static_cast<T>(json.get<int>());
+        } else if constexpr (ListedEnum<T>) {
+            if (!json.is_string()) context.Fail("expected an enumeration name or number");
+            const auto& names = EnumTraits<T>::names;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (names[i] == json.get<std::string>()) {
+                    out = EnumTraits<T>::values[i];
+                    return;
+                }
+            }
+            context.Fail("unknown enumeration value '" + json.get<std::string>() + "'");
+        } else {
+            context.Fail("expected an enumeration number");
+        }
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!json.is_number_integer()) context.Fail("expected an integer");
+        out = json.get<T>();
+    } else if constexpr (std::is_floating_point_v<T>) {
+        out = static_cast<T>(detail::ReadFloat(json, context));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!json.is_string()) context.Fail("expected a string");
+        out = json.get<std::string>();
+    } else if constexpr (std::is_same_v<T, glm::vec2>) {
+        out = detail::ReadVector<2>(json, context);
+    } else if constexpr (std::is_same_v<T, glm::vec3>) {
+        out = detail::ReadVector<3>(json, context);
+    } else if constexpr (std::is_same_v<T, glm::vec4>) {
+        out = detail::ReadColor(json, context);
+    } else if constexpr (detail::IsVector<T>::value) {
+        if (!json.is_array()) context.Fail("expected an array");
+        out.clear();
+        std::string outerField = context.field;
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            context.field = outerField + "[" + std::to_string(i) + "]";
+            typename T::value_type element{};
+            ReadField(json[i], element, context);
+            out.push_back(std::move(element));
+        }
+        context.field = outerField;
+    } else if constexpr (detail::IsHandle<T>::value) {
+        using Target = typename detail::IsHandle<T>::Target;
+        SceneObject* object = detail::ReadObjectPath(json, context);
+        if constexpr (std::is_same_v<Target, SceneObject>) {
+            out = Handle<SceneObject>(object);
+        } else {
+            if (object == nullptr) {
+                out = Handle<Target>();
+                return;
+            }
+            Target* component = object->GetComponent<Target>();
+            if (component == nullptr) context.Fail("object '" + object->Path() + "' has no such component");
+            out = Handle<Target>(component);
+        }
+    } else if constexpr (detail::IsAssetRef<T>::value) {
+        using Target = typename detail::IsAssetRef<T>::Target;
+        if (json.is_null()) {
+            out.reset();
+            return;
+        }
+        if (!json.is_string()) context.Fail("expected a resource path");
+        std::string path = json.get<std::string>();
+        out = context.resources->template Load<Target>(path);
+        if (!out) context.Fail("resource '" + path + "' not found");
+    } else if constexpr (DescribedRecord<T>) {
+        ReadRecord(json, out, context);
+    } else {
+        static_assert(sizeof(T) == 0, "no content reader for this field type");
+    }
+}
+
+}  // namespace engine

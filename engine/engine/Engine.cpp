@@ -1,0 +1,223 @@
+#include "engine/engine/Engine.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+Engine* s_current = nullptr;
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : m_assetsRoot(std::move(options.assetsRoot)),
+      m_dataDir(std::move(options.dataDir)),
+      m_platform(options.platform ? std::move(options.platform) : std::make_unique<HeadlessPlatform>()),
+      m_settings(ProjectSettings::Load(m_assetsRoot / "ProjectSettings.json")),
+      m_random(options.randomSeed),
+      m_resources(m_assetsRoot / "Resources"),
+      m_loader(m_registry, m_resources) {
+    Log::Assert(s_current == nullptr, "only one engine may run at a time");
+    s_current = this;
+    m_resources.RegisterType<ObjectTemplate>({".json"}, [](const std::filesystem::path& file, ResourceFolder&) {
+        return std::make_shared<ObjectTemplate>(ContentLoader::Parse(ReadTextFile(file), file.string()),
+                                                file.filename().string());
+    });
+    m_scenes = std::make_unique<SceneManager>(m_assetsRoot, m_settings.Scenes(), m_platform->IsHeadless());
+    m_scenes->SetLoader(&m_loader);
+}
+
+Engine::~Engine() {
+    Shutdown();
+    m_systems.clear();
+    s_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    Log::Assert(s_current != nullptr, "no engine is running");
+    return *s_current;
+}
+
+Engine* Engine::CurrentOrNull() { return s_current; }
+
+// The frame, in the order every part of the game relies on.
+void Engine::RunFrame() {
+    m_clock.BeginFrame(m_platform->WaitForNextFrame(m_application.TargetFrameRate()));
+    m_tasks.SetFrame(m_clock.FrameCount());
+
+    // Platform events and input first, so every hook of this frame sees the same input;
+    // UI pointer events right after, from that input.
+    m_platform->PollEvents(*this);
+    m_input.BeginFrame();
+    for (auto& system : m_systems) system->OnInput(*this);
+
+    // Scene loads that became ready join at the frame boundary, before any update sees the scenes.
+    m_scenes->ActivateReadyLoads();
+
+    // Fixed physics steps of scaled time: hooks, then the world, then trigger and contact events.
+    RunPhysicsSteps();
+
+    // Components that became active since the last frame start before their first update.
+    RunFirstFrameHooks();
+    CallComponents(&Component::OnFrame);
+
+    // Frame tasks after the frame updates, so they see this frame's state.
+    m_tasks.ResumeAll(m_clock.FrameCount());
+
+    for (auto& system : m_systems) system->OnAnimate(*this, m_clock.DeltaTime());
+
+    // After-all-updates hooks see what animators and tasks did (the follow camera).
+    CallComponents(&Component::OnLateFrame);
+
+    for (auto& system : m_systems) system->OnRender(*this);
+    m_platform->Present();
+
+    // Destruction requested during the frame takes effect here, at one point.
+    FlushDestruction();
+    for (auto& system : m_systems) system->OnEndFrame(*this);
+}
+
+void Engine::RunPhysicsSteps() {
+    while (m_clock.TakePhysicsStep()) {
+        m_clock.SetInPhysicsStep(true);
+        CallComponents(&Component::OnPhysicsStep);
+        for (auto& system : m_systems) system->OnStepWorld(*this, m_clock.PhysicsStep());
+        for (auto& system : m_systems) system->OnPhysicsEvents(*this);
+        m_clock.SetInPhysicsStep(false);
+    }
+}
+
+template <typename Hook>
+void Engine::CallComponents(Hook hook) {
+    // Components added during the pass wait for the next one; destroyed ones are skipped.
+    const std::size_t count = m_components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = m_components[i];
+        if (component == nullptr || !component->m_started || !component->IsActiveAndEnabled()) continue;
+        (component->*hook)();
+    }
+}
+
+void Engine::RunFirstFrameHooks() {
+    // Index loop: a first-frame hook may activate more components; they start in this pass too.
+    for (std::size_t i = 0; i < m_firstFramePending.size(); ++i) {
+        Component* component = m_firstFramePending[i].Get();
+        if (component == nullptr || component->m_started || !component->IsActiveAndEnabled()) continue;
+        component->m_started = true;
+        component->OnBeforeFirstFrame();
+    }
+    m_firstFramePending.clear();
+}
+
+void Engine::FlushDestruction() {
+    // Destroyed hooks may ask for more destruction; it is done in the same flush.
+    while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
+        auto objects = std::move(m_destroyObjects);
+        m_destroyObjects.clear();
+        for (const auto& handle : objects) {
+            SceneObject* object = handle.Get();
+            if (object == nullptr) continue;
+            SceneObject* parent = object->Parent();
+            if (parent != nullptr && parent->IsDestroyPending()) continue;  // goes with its parent
+            object->UpdateActiveInHierarchy(false);
+            std::unique_ptr<SceneObject> owned =
+                parent ? parent->DetachChild(object) : object->OwnerScene()->DetachRoot(object);
+            owned.reset();
+        }
+        auto components = std::move(m_destroyComponents);
+        m_destroyComponents.clear();
+        for (const auto& handle : components) {
+            Component* component = handle.Get();
+            if (component == nullptr) continue;
+            SceneObject& owner = component->Owner();
+            if (owner.IsDestroyPending()) continue;
+            owner.DeactivateComponent(*component);
+            if (component->m_created) component->OnDestroyed();
+            owner.DetachComponent(component).reset();
+        }
+    }
+    CompactComponents();
+}
+
+void Engine::CompactComponents() {
+    if (!m_componentsHaveGaps) return;
+    std::erase(m_components, nullptr);
+    for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_engineIndex = i;
+    m_componentsHaveGaps = false;
+}
+
+void Engine::Run(std::uint64_t maxFrames, double maxGameSeconds) {
+    while (!m_application.IsQuitRequested()) {
+        RunFrame();
+        if (maxFrames > 0 && m_clock.FrameCount() >= maxFrames) break;
+        if (maxGameSeconds > 0.0 && m_clock.Time() >= maxGameSeconds) break;
+    }
+    Shutdown();
+}
+
+void Engine::Shutdown() {
+    if (m_shutDown) return;
+    m_shutDown = true;
+    CallComponents(&Component::OnApplicationQuit);
+    m_scenes->UnloadAll();
+    m_tasks.StopAll();
+}
+
+void Engine::SetPaused(bool paused) {
+    if (m_application.IsPaused() == paused) return;
+    m_application.SetPaused(paused);
+    const std::size_t count = m_components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = m_components[i];
+        if (component != nullptr && component->IsActiveAndEnabled()) component->OnApplicationPause(paused);
+    }
+}
+
+SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) {
+    auto object = std::make_unique<SceneObject>(name);
+    if (parent) return parent->AdoptChild(std::move(object));
+    return m_scenes->ActiveScene().AddRoot(std::move(object));
+}
+
+SceneObject* Engine::Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
+    std::unique_ptr<SceneObject> object;
+    try {
+        object = m_loader.BuildTemplate(objectTemplate);
+    } catch (const ContentError& error) {
+        Log::Error(error.what());
+        return nullptr;
+    }
+    if (parent) return parent->AdoptChild(std::move(object));
+    return m_scenes->ActiveScene().AddRoot(std::move(object));
+}
+
+SceneObject* Engine::Instantiate(const std::string& templatePath, SceneObject* parent) {
+    auto objectTemplate = m_resources.Load<ObjectTemplate>(templatePath);
+    return objectTemplate ? Instantiate(*objectTemplate, parent) : nullptr;
+}
+
+void Engine::RegisterComponent(Component& component) {
+    component.m_engineIndex = m_components.size();
+    m_components.push_back(&component);
+    ++m_componentCount;
+}
+
+void Engine::UnregisterComponent(Component& component) {
+    std::size_t index = component.m_engineIndex;
+    if (index < m_components.size() && m_components[index] == &component) {
+        m_components[index] = nullptr;
+        m_componentsHaveGaps = true;
+        --m_componentCount;
+    }
+}
+
+void Engine::RequestFirstFrame(Component& component) {
+    if (!component.m_started) m_firstFramePending.emplace_back(&component);
+}
+
+void Engine::RequestDestroy(SceneObject& object) { m_destroyObjects.emplace_back(&object); }
+
+void Engine::RequestDestroy(Component& component) { m_destroyComponents.emplace_back(&component); }
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/ResourceFolder.h"
+#include "engine/core/GameClock.h"
+#include "engine/core/Random.h"
+#include "engine/engine/EngineSystem.h"
+#include "engine/engine/ProjectSettings.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tasks/TaskScheduler.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+struct EngineOptions {
+    std::filesystem::path assetsRoot;  // holds ProjectSettings.json, Scenes/ and Resources/
+    std::filesystem::path dataDir;     // user data (saved progress); empty: none
+    std::unique_ptr<Platform> platform;  // default: headless
+    std::uint32_t randomSeed = 1;
+};
+
+// The running game: it owns the clock, input, scenes, tasks, resources and every engine
+// system, and runs one frame at a time in the order written in RunFrame. One engine lives at
+// a time; Current() reaches it from anywhere on the main thread.
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    // One frame.
+    void RunFrame();
+    // Frames until a quit is requested or a limit is reached (0: none); then quits in order.
+    void Run(std::uint64_t maxFrames = 0, double maxGameSeconds = 0.0);
+    // Runs the quitting hooks and unloads everything. Safe to call twice.
+    void Shutdown();
+    // Sends the application-paused hooks (window focus or minimise).
+    void SetPaused(bool paused);
+
+    GameClock& Clock() { return m_clock; }
+    Input& GetInput() { return m_input; }
+    Random& GetRandom() { return m_random; }
+    TaskScheduler& Tasks() { return m_tasks; }
+    SceneManager& Scenes() { return *m_scenes; }
+    ResourceFolder& Resources() { return m_resources; }
+    ComponentRegistry& Registry() { return m_registry; }
+    ContentLoader& Loader() { return m_loader; }
+    const ProjectSettings& Settings() const { return m_settings; }
+    Application& App() { return m_application; }
+    Platform& GetPlatform() { return *m_platform; }
+    const std::filesystem::path& AssetsRoot() const { return m_assetsRoot; }
+    const std::filesystem::path& DataDir() const { return m_dataDir; }
+    glm::ivec2 ScreenSizePixels() const { return m_platform->ScreenSizePixels(); }
+
+    // A new empty object under parent, or at the top of the active scene.
+    SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+    // A new object made from a template under parent (or in the active scene); nullptr with
+    // the loader's error in the log when the template is missing or broken.
+    SceneObject* Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent = nullptr);
+    SceneObject* Instantiate(const std::string& templatePath, SceneObject* parent = nullptr);
+
+    // Systems: added once at start; found by type.
+    template <typename S, typename... Args>
+    S& AddSystem(Args&&... args) {
+        auto system = std::make_unique<S>(std::forward<Args>(args)...);
+        S& raw = *system;
+        m_systemsByType[std::type_index(typeid(S))] = system.get();
+        m_systems.push_back(std::move(system));
+        return raw;
+    }
+    template <typename S>
+    S* System() const {
+        auto it = m_systemsByType.find(std::type_index(typeid(S)));
+        return it == m_systemsByType.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    // Engine side: bookkeeping of components and pending work.
+    void RegisterComponent(Component& component);
+    void UnregisterComponent(Component& component);
+    void RequestFirstFrame(Component& component);
+    void RequestDestroy(SceneObject& object);
+    void RequestDestroy(Component& component);
+    std::size_t ComponentCount() const { return m_componentCount; }
+
+private:
+    template <typename Hook>
+    void CallComponents(Hook hook);
+    void RunPhysicsSteps();
+    void RunFirstFrameHooks();
+    void FlushDestruction();
+    void CompactComponents();
+
+    std::filesystem::path m_assetsRoot;
+    std::filesystem::path m_dataDir;
+    std::unique_ptr<Platform> m_platform;
+    ProjectSettings m_settings;
+    GameClock m_clock;
+    Input m_input;
+    Random m_random;
+    Application m_application;
+    ComponentRegistry m_registry;
+    ResourceFolder m_resources;
+    ContentLoader m_loader;
+    TaskScheduler m_tasks;
+    std::unique_ptr<SceneManager> m_scenes;
+    std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    std::map<std::type_index, EngineSystem*> m_systemsByType;
+
+    // Every live component in creation order; destroyed ones leave a null until compaction.
+    std::vector<Component*> m_components;
+    std::size_t m_componentCount = 0;
+    bool m_componentsHaveGaps = false;
+    std::vector<Handle<Component>> m_firstFramePending;
+    std::vector<Handle<SceneObject>> m_destroyObjects;
+    std::vector<Handle<Component>> m_destroyComponents;
+    bool m_shutDown = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/engine/ProjectSettings.h"
+
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/ResourceFolder.h"
+
+namespace engine {
+
+ProjectSettings ProjectSettings::Load(const std::filesystem::path& file) {
+    return FromJson(ContentLoader::Parse(ReadTextFile(file), file.string()), file.string());
+}
+
+ProjectSettings ProjectSettings::FromJson(nlohmann::json json, std::string file) {
+    ProjectSettings settings;
+    settings.m_file = file;
+    auto fail = [&file](const std::string& key, const std::string& what) {
+        throw ContentError(file + ": key '" + key + "': " + what);
+    };
+    if (!json.is_object()) fail("", "the settings must be a JSON object");
+    if (!json.contains("scenes") || !json["scenes"].is_array()) fail("scenes", "expected an array of scene paths");
+    for (const auto& scene : json["scenes"]) {
+        if (!scene.is_string()) fail("scenes", "expected scene paths as strings");
+        settings.m_scenes.push_back(scene.get<std::string>());
+    }
+    if (json.contains("window")) {
+        const auto& window = json["window"];
+        for (const char* key : {"width", "height"}) {
+            if (!window.contains(key) || !window[key].is_number_integer() || window[key].get<int>() <= 0) {
+                fail(std::string("window.") + key, "expected a positive integer");
+            }
+        }
+        settings.m_windowWidth = window["width"].get<int>();
+        settings.m_windowHeight = window["height"].get<int>();
+    }
+    settings.m_json = std::move(json);
+    return settings;
+}
+
+const nlohmann::json& ProjectSettings::Section(const std::string& name) const {
+    static const nlohmann::json empty = nlohmann::json::object();
+    auto it = m_json.find(name);
+    return it == m_json.end() ? empty : *it;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Engine;
+
+// What the engine needs from the machine it runs on: events, the screen and the clock.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual bool IsHeadless() const = 0;
+    // Feeds this frame's window and input events to the engine (input queue, quit, pause).
+    virtual void PollEvents(Engine& engine) = 0;
+    // Real (or simulated) seconds since the previous frame; may wait to honour the target frame rate.
+    virtual float WaitForNextFrame(int targetFrameRate) = 0;
+    virtual glm::ivec2 ScreenSizePixels() const = 0;
+    // Shows the frame just drawn.
+    virtual void Present() {}
+};
+
+// No window, no device: a deterministic clock that advances a fixed frame time.
+class HeadlessPlatform : public Platform {
+public:
+    explicit HeadlessPlatform(glm::ivec2 screenSizePixels = {540, 960}, float frameSeconds = 1.0f / 60.0f)
+        : m_screenSize(screenSizePixels), m_frameSeconds(frameSeconds) {}
+    bool IsHeadless() const override { return true; }
+    void PollEvents(Engine&) override {}
+    float WaitForNextFrame(int) override { return m_frameSeconds; }
+    glm::ivec2 ScreenSizePixels() const override { return m_screenSize; }
+
+    void SetScreenSize(glm::ivec2 sizePixels) { m_screenSize = sizePixels; }
+    void SetFrameSeconds(float seconds) { m_frameSeconds = seconds; }
+
+private:
+    glm::ivec2 m_screenSize;
+    float m_frameSeconds;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "engine/tasks/FrameTask.h"
+
+#include <string>
+
+namespace engine {
+
+class Camera;
+class Collider;
+class Engine;
+class SceneObject;
+class PositionNode;
+struct Contact;
+
+// A piece of behaviour on a scene object. The engine calls its hooks at fixed moments of the
+// frame (see Engine::RunFrame); each hook runs only while the component is enabled and its
+// object is active in the hierarchy, except OnCreate, which runs once when the object is
+// first active, even for a component that starts disabled.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& Owner() const { return *m_owner; }
+    PositionNode& Node() const;
+    const std::string& Name() const;
+    // The registered type name, for messages and tools.
+    const std::string& TypeName() const { return m_typeName; }
+
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyPending() const { return m_destroyPending; }
+
+    // Starts a frame task owned by this component: it runs to its first wait at once and
+    // ends with the component.
+    TaskHandle StartTask(FrameTask task);
+    void StopTask(const TaskHandle& task);
+    void StopAllTasks();
+
+    // Requests destruction of this component at the end of the frame.
+    void Destroy();
+
+    // Hooks.
+    virtual void OnCreate() {}
+    virtual void OnActivate() {}
+    virtual void OnBeforeFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnLateFrame() {}
+    virtual void OnDeactivate() {}
+    virtual void OnDestroyed() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnContactBegin(const Contact& /*contact*/) {}
+    virtual void OnContactStay(const Contact& /*contact*/) {}
+    virtual void OnContactEnd(const Contact& /*contact*/) {}
+    virtual void OnBeforeCameraDraw(Camera& /*camera*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+
+    SceneObject* m_owner = nullptr;
+    std::string m_typeName;
+    bool m_enabled = true;
+    bool m_created = false;   // OnCreate has run
+    bool m_started = false;   // OnBeforeFirstFrame has run
+    bool m_activeCalled = false;  // between OnActivate and OnDeactivate
+    bool m_destroyPending = false;
+    std::size_t m_engineIndex = 0;  // slot in the engine's component list
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/scene/PositionNode.h"
+
+#include "engine/scene/SceneObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+namespace engine {
+
+PositionNode* PositionNode::FindChild(const std::string& name) const {
+    for (PositionNode* child : m_children) {
+        if (child->Owner().Name() == name) return child;
+    }
+    return nullptr;
+}
+
+PositionNode* PositionNode::Find(const std::string& path) const {
+    const PositionNode* node = this;
+    std::size_t start = 0;
+    while (node != nullptr && start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        node = node->FindChild(part);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return const_cast<PositionNode*>(node);
+}
+
+void PositionNode::SetLocalPosition(const glm::vec3& position) {
+    m_localPosition = position;
+    MarkDirty();
+}
+
+void PositionNode::SetLocalRotation(const glm::quat& rotation) {
+    m_localRotation = glm::normalize(rotation);
+    MarkDirty();
+}
+
+void PositionNode::SetLocalScale(const glm::vec3& scale) {
+    m_localScale = scale;
+    MarkDirty();
+}
+
+glm::vec3 PositionNode::LocalEulerDegrees() const { return glm::degrees(glm::eulerAngles(m_localRotation)); }
+
+void PositionNode::SetLocalEulerDegrees(const glm::vec3& degrees) {
+    glm::vec3 r = glm::radians(degrees);
+    glm::quat yaw = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat pitch = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat roll = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    SetLocalRotation(yaw * pitch * roll);
+}
+
+const glm::mat4& PositionNode::LocalToWorld() const {
+    if (m_dirty) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                          glm::scale(glm::mat4(1.0f), m_localScale);
+        m_localToWorld = m_parent ? m_parent->LocalToWorld() * local : local;
+        m_dirty = false;
+    }
+    return m_localToWorld;
+}
+
+glm::vec3 PositionNode::Position() const { return glm::vec3(LocalToWorld()[3]); }
+
+glm::quat PositionNode::Rotation() const {
+    glm::quat rotation = m_localRotation;
+    for (const PositionNode* node = m_parent; node != nullptr; node = node->m_parent) {
+        rotation = node->m_localRotation * rotation;
+    }
+    return rotation;
+}
+
+glm::vec3 PositionNode::LossyScale() const {
+    glm::vec3 scale = m_localScale;
+    for (const PositionNode* node = m_parent; node != nullptr; node = node->m_parent) scale *= node->m_localScale;
+    return scale;
+}
+
+void PositionNode::SetPosition(const glm::vec3& positionWorld) {
+    SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(positionWorld) : positionWorld);
+}
+
+void PositionNode::SetRotation(const glm::quat& rotationWorld) {
+    SetLocalRotation(m_parent ? glm::inverse(m_parent->Rotation()) * rotationWorld : rotationWorld);
+}
+
+void PositionNode::SetPositionAndRotation(const glm::vec3& positionWorld, const glm::quat& rotationWorld) {
+    if (m_parent) {
+        m_localPosition = m_parent->InverseTransformPoint(positionWorld);
+        m_localRotation = glm::normalize(glm::inverse(m_parent->Rotation()) * rotationWorld);
+    } else {
+        m_localPosition = positionWorld;
+        m_localRotation = glm::normalize(rotationWorld);
+    }
+    MarkDirty();
+}
+
+void PositionNode::LookAt(const glm::vec3& targetWorld, const glm::vec3& up) {
+    glm::vec3 direction = targetWorld - Position();
+    if (glm::length(direction) < 1e-6f) return;
+    direction = glm::normalize(direction);
+    glm::vec3 upAxis = std::abs(glm::dot(direction, glm::normalize(up))) > 0.9999f ? glm::vec3(0, 0, 1) : up;
+    // quatLookAtLH points +Z at the direction, which is this engine's forward.
+    SetRotation(glm::quatLookAtLH(direction, upAxis));
+}
+
+void PositionNode::MarkDirty() {
+    ++m_version;
+    m_dirty = true;
+    for (PositionNode* child : m_children) child->MarkDirty();
+}
+
+}  // namespace engine

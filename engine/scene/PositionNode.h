@@ -1,0 +1,80 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+
+// Where a scene object stands: local position, rotation and scale relative to its parent,
+// and the hierarchy links. World values are derived on demand and cached.
+class PositionNode {
+public:
+    explicit PositionNode(SceneObject& owner) : m_owner(owner) {}
+    PositionNode(const PositionNode&) = delete;
+    PositionNode& operator=(const PositionNode&) = delete;
+
+    SceneObject& Owner() const { return m_owner; }
+    PositionNode* Parent() const { return m_parent; }
+    const std::vector<PositionNode*>& Children() const { return m_children; }
+    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    PositionNode* Child(int index) const { return m_children.at(static_cast<std::size_t>(index)); }
+    // The first child with this name, or nullptr.
+    PositionNode* FindChild(const std::string& name) const;
+    // A descendant by a path of names separated by '/', or nullptr.
+    PositionNode* Find(const std::string& path) const;
+
+    const glm::vec3& LocalPosition() const { return m_localPosition; }
+    const glm::quat& LocalRotation() const { return m_localRotation; }
+    const glm::vec3& LocalScale() const { return m_localScale; }
+    void SetLocalPosition(const glm::vec3& position);
+    void SetLocalRotation(const glm::quat& rotation);
+    void SetLocalScale(const glm::vec3& scale);
+    // Euler angles in degrees, applied Z, then X, then Y (yaw last).
+    glm::vec3 LocalEulerDegrees() const;
+    void SetLocalEulerDegrees(const glm::vec3& degrees);
+
+    glm::vec3 Position() const;  // world
+    glm::quat Rotation() const;  // world
+    glm::vec3 LossyScale() const;
+    void SetPosition(const glm::vec3& positionWorld);
+    void SetRotation(const glm::quat& rotationWorld);
+    // Sets position and rotation in one step (physics writes both each step).
+    void SetPositionAndRotation(const glm::vec3& positionWorld, const glm::quat& rotationWorld);
+
+    const glm::mat4& LocalToWorld() const;
+    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 TransformPoint(const glm::vec3& local) const { return glm::vec3(LocalToWorld() * glm::vec4(local, 1)); }
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const {
+        return glm::vec3(WorldToLocal() * glm::vec4(world, 1));
+    }
+    // Turns the node so that its forward axis points at target.
+    void LookAt(const glm::vec3& targetWorld, const glm::vec3& up = glm::vec3(0, 1, 0));
+
+    // Incremented whenever this node's world placement may have changed.
+    std::uint64_t Version() const { return m_version; }
+
+private:
+    friend class SceneObject;
+    void MarkDirty();
+
+    SceneObject& m_owner;
+    PositionNode* m_parent = nullptr;
+    std::vector<PositionNode*> m_children;
+    glm::vec3 m_localPosition{0.0f};
+    glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 m_localScale{1.0f};
+    mutable glm::mat4 m_localToWorld{1.0f};
+    mutable bool m_dirty = true;
+    std::uint64_t m_version = 0;
+};
+
+}  // namespace engine

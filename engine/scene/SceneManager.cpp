@@ -1,0 +1,182 @@
+#include "engine/scene/SceneManager.h"
+
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/ResourceFolder.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace engine {
+
+namespace {
+
+Json ReadSceneFile(const std::filesystem::path& file, const std::string& path) {
+    return ContentLoader::Parse(ReadTextFile(file), path + ".json");
+}
+
+std::string SceneName(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+SceneManager::SceneManager(std::filesystem::path assetsRoot, std::vector<std::string> buildScenes, bool deterministic)
+    : m_assetsRoot(std::move(assetsRoot)),
+      m_buildScenes(std::move(buildScenes)),
+      m_deterministic(deterministic),
+      m_keptAlive(std::make_unique<Scene>("KeptAlive", "", -1)) {
+    m_keptAlive->GoLive();
+}
+
+SceneManager::~SceneManager() { UnloadAll(); }
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(int buildIndex, LoadSceneMode mode) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(m_buildScenes.size())) {
+        Log::ErrorFormat("scene with build index {0} is not in the build's scene list", buildIndex);
+        auto failed = std::make_shared<SceneLoadOperation>();
+        failed->m_done = failed->m_failed = true;
+        return failed;
+    }
+    auto operation = LoadAsync(m_buildScenes[static_cast<std::size_t>(buildIndex)], mode);
+    operation->m_buildIndex = buildIndex;
+    return operation;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(const std::string& path, LoadSceneMode mode) {
+    auto operation = std::make_shared<SceneLoadOperation>();
+    operation->m_path = path;
+    operation->m_mode = mode;
+    auto found = std::find(m_buildScenes.begin(), m_buildScenes.end(), path);
+    if (found != m_buildScenes.end()) operation->m_buildIndex = static_cast<int>(found - m_buildScenes.begin());
+    if (!m_deterministic) {
+        std::filesystem::path file = m_assetsRoot / (path + ".json");
+        operation->m_reading = std::async(std::launch::async, [file, path] { return ReadSceneFile(file, path); });
+    }
+    m_pending.push_back(operation);
+    return operation;
+}
+
+void SceneManager::ActivateReadyLoads() {
+    // Index loop: activation runs hooks, which may request further loads (they wait a frame).
+    std::size_t count = m_pending.size();
+    for (std::size_t i = 0; i < count && i < m_pending.size(); ++i) {
+        std::shared_ptr<SceneLoadOperation> operation = m_pending[i];
+        if (!operation->m_description && !operation->m_failed) FinishReading(*operation);
+        if (operation->m_failed) {
+            operation->m_done = true;
+            continue;
+        }
+        if (!operation->m_description || !operation->m_allowActivation) continue;
+        Activate(*operation);
+    }
+    std::erase_if(m_pending, [](const auto& operation) { return operation->m_done; });
+}
+
+void SceneManager::FinishReading(SceneLoadOperation& operation) {
+    try {
+        if (m_deterministic) {
+            operation.m_description = ReadSceneFile(m_assetsRoot / (operation.m_path + ".json"), operation.m_path);
+        } else if (operation.m_reading.valid() &&
+                   operation.m_reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            operation.m_description = operation.m_reading.get();
+        } else {
+            return;
+        }
+        operation.m_progress = 0.9f;
+    } catch (const ContentError& error) {
+        Log::Error(error.what());
+        operation.m_failed = true;
+    }
+}
+
+void SceneManager::Activate(SceneLoadOperation& operation) {
+    auto scene = std::make_unique<Scene>(SceneName(operation.m_path), operation.m_path, operation.m_buildIndex);
+    try {
+        // Build before unloading anything, so a broken file leaves the running scenes as they are.
+        for (auto& root : m_loader->BuildScene(*operation.m_description, operation.m_path + ".json")) {
+            scene->AddRoot(std::move(root));
+        }
+    } catch (const ContentError& error) {
+        Log::Error(error.what());
+        operation.m_failed = true;
+        operation.m_done = true;
+        return;
+    }
+    operation.m_description.reset();
+    if (operation.m_mode == LoadSceneMode::Single) {
+        std::vector<std::unique_ptr<Scene>> old = std::move(m_scenes);
+        m_scenes.clear();
+        m_active = nullptr;
+        for (auto it = old.rbegin(); it != old.rend(); ++it) (*it)->Unload();
+        old.clear();
+    }
+    Scene* raw = scene.get();
+    m_scenes.push_back(std::move(scene));
+    if (operation.m_mode == LoadSceneMode::Single || m_active == nullptr) m_active = raw;
+    operation.m_scene = raw;
+    raw->GoLive();
+    operation.m_progress = 1.0f;
+    operation.m_done = true;
+}
+
+void SceneManager::UnloadAll() {
+    for (auto it = m_scenes.rbegin(); it != m_scenes.rend(); ++it) (*it)->Unload();
+    m_scenes.clear();
+    m_active = nullptr;
+    if (m_keptAlive) m_keptAlive->Unload();
+    m_pending.clear();
+}
+
+void SceneManager::KeepAlive(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->Parent() != nullptr) root = root->Parent();
+    Scene* scene = root->OwnerScene();
+    if (scene == nullptr || scene == m_keptAlive.get()) return;
+    std::unique_ptr<SceneObject> detached = scene->DetachRoot(root);
+    if (detached) m_keptAlive->AddRoot(std::move(detached));
+}
+
+Scene& SceneManager::ActiveScene() {
+    if (m_active == nullptr) {
+        m_scenes.push_back(std::make_unique<Scene>("Untitled", "", -1));
+        m_active = m_scenes.back().get();
+        m_active->GoLive();
+    }
+    return *m_active;
+}
+
+std::vector<Scene*> SceneManager::LoadedScenes() const {
+    std::vector<Scene*> scenes{m_keptAlive.get()};
+    for (const auto& scene : m_scenes) scenes.push_back(scene.get());
+    return scenes;
+}
+
+SceneObject* SceneManager::FindObjectWhere(const std::function<bool(const SceneObject&)>& matches) const {
+    std::function<SceneObject*(SceneObject&)> search = [&](SceneObject& object) -> SceneObject* {
+        if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return nullptr;
+        if (matches(object)) return &object;
+        for (const auto& child : object.Children()) {
+            if (SceneObject* found = search(*child)) return found;
+        }
+        return nullptr;
+    };
+    for (Scene* scene : LoadedScenes()) {
+        for (const auto& root : scene->Roots()) {
+            if (SceneObject* found = search(*root)) return found;
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* SceneManager::FindWithTag(const std::string& tag) const {
+    return FindObjectWhere([&tag](const SceneObject& object) { return object.CompareTag(tag); });
+}
+
+SceneObject* SceneManager::FindByName(const std::string& name) const {
+    return FindObjectWhere([&name](const SceneObject& object) { return object.Name() == name; });
+}
+
+}  // namespace engine

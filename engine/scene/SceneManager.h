@@ -1,0 +1,123 @@
+#pragma once
+
+#include "engine/content/FieldCodec.h"
+#include "engine/scene/Scene.h"
+
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class ContentLoader;
+
+enum class LoadSceneMode { Single, Additive };
+
+// One asynchronous scene load. The file is read and parsed in the background (progress up
+// to 0.9); the objects are built and activated on the main thread at a frame boundary, once
+// activation is allowed. In a deterministic (headless) run the reading happens at the first
+// frame boundary after the request, so the same load always takes the same frames.
+class SceneLoadOperation {
+public:
+    float Progress() const { return m_progress; }
+    bool IsDone() const { return m_done; }
+    // True when the load ended without a scene (missing or broken file); the error is in the log.
+    bool Failed() const { return m_failed; }
+    bool AllowActivation() const { return m_allowActivation; }
+    void SetAllowActivation(bool allow) { m_allowActivation = allow; }
+    const std::string& Path() const { return m_path; }
+    Scene* LoadedScene() const { return m_scene; }
+
+private:
+    friend class SceneManager;
+    std::string m_path;
+    int m_buildIndex = -1;
+    LoadSceneMode m_mode = LoadSceneMode::Single;
+    float m_progress = 0.0f;
+    bool m_done = false;
+    bool m_failed = false;
+    bool m_allowActivation = true;
+    std::future<Json> m_reading;
+    std::optional<Json> m_description;
+    Scene* m_scene = nullptr;
+};
+
+// The loaded scenes, the build's scene list and the kept-alive objects.
+class SceneManager {
+public:
+    SceneManager(std::filesystem::path assetsRoot, std::vector<std::string> buildScenes, bool deterministic);
+    ~SceneManager();
+
+    void SetLoader(ContentLoader* loader) { m_loader = loader; }
+
+    // Loads a scene of the build's list. Single replaces every loaded scene; kept-alive objects stay.
+    std::shared_ptr<SceneLoadOperation> LoadAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    // Loads a scene by path ("Scenes/Stage1").
+    std::shared_ptr<SceneLoadOperation> LoadAsync(const std::string& path, LoadSceneMode mode);
+    // Engine side, at the frame boundary: finishes reads and activates loads that may activate.
+    void ActivateReadyLoads();
+    // Unloads every scene now, kept-alive objects included (engine shutdown).
+    void UnloadAll();
+
+    // Moves the top-level object above this one into the kept-alive scene.
+    void KeepAlive(SceneObject& object);
+    // Where objects made at run time without a parent go: the last scene loaded as Single.
+    Scene& ActiveScene();
+    Scene& KeptAliveScene() { return *m_keptAlive; }
+    // The loaded scenes: the kept-alive scene first, then in load order.
+    std::vector<Scene*> LoadedScenes() const;
+    const std::vector<std::string>& BuildScenes() const { return m_buildScenes; }
+    int PendingLoadCount() const { return static_cast<int>(m_pending.size()); }
+
+    // The first component of type T on an active object in the loaded scenes (not one being destroyed).
+    template <typename T>
+    T* FindFirst() const {
+        for (Scene* scene : LoadedScenes()) {
+            for (const auto& root : scene->Roots()) {
+                if (T* found = FindIn<T>(*root)) return found;
+            }
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindAll() const {
+        std::vector<T*> found;
+        for (Scene* scene : LoadedScenes()) {
+            for (const auto& root : scene->Roots()) root->GetComponentsInChildren<T>(found);
+        }
+        return found;
+    }
+    // The first active object with this tag, or nullptr.
+    SceneObject* FindWithTag(const std::string& tag) const;
+    // The first active object with this name, or nullptr.
+    SceneObject* FindByName(const std::string& name) const;
+    // The first active object, depth first over the loaded scenes, that matches.
+    SceneObject* FindObjectWhere(const std::function<bool(const SceneObject&)>& matches) const;
+
+private:
+    template <typename T>
+    static T* FindIn(SceneObject& object) {
+        if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return nullptr;
+        if (T* own = object.GetComponent<T>()) return own;
+        for (const auto& child : object.Children()) {
+            if (T* found = FindIn<T>(*child)) return found;
+        }
+        return nullptr;
+    }
+    void FinishReading(SceneLoadOperation& operation);
+    void Activate(SceneLoadOperation& operation);
+
+    std::filesystem::path m_assetsRoot;
+    std::vector<std::string> m_buildScenes;
+    bool m_deterministic;
+    ContentLoader* m_loader = nullptr;
+    std::unique_ptr<Scene> m_keptAlive;
+    std::vector<std::unique_ptr<Scene>> m_scenes;
+    Scene* m_active = nullptr;
+    std::vector<std::shared_ptr<SceneLoadOperation>> m_pending;
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test through CTest.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)"
+# Windowed tests share a warm shader cache in the build folder.
+export MESA_SHADER_CACHE_DIR="$PWD/build/mesa-shader-cache"
+cd build
+ctest --output-on-failure -j "$(nproc)" "$@"
