@@ -1,6 +1,7 @@
 #include "engine/engine/Engine.h"
 
 #include "engine/core/Log.h"
+#include "engine/engine/EngineTypes.h"
 
 #include <algorithm>
 
@@ -26,6 +27,8 @@ Engine::Engine(EngineOptions options)
     });
     m_scenes = std::make_unique<SceneManager>(m_assetsRoot, m_settings.Scenes(), m_platform->IsHeadless());
     m_scenes->SetLoader(&m_loader);
+    RegisterEngineTypes(*this);
+    AddEngineSystems(*this);
 }
 
 Engine::~Engine() {

@@ -1,0 +1,44 @@
+#include "engine/render/Camera.h"
+
+#include "engine/engine/Engine.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+glm::mat4 Camera::ViewMatrix() const {
+    // The engine's world is left-handed (+Z forward); GL's view space looks down -Z.
+    glm::mat4 flipZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+    glm::mat4 worldToCamera = glm::inverse(glm::translate(glm::mat4(1.0f), Node().Position()) *
+                                           glm::mat4_cast(Node().Rotation()));
+    return flipZ * worldToCamera;
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+    if (Orthographic()) {
+        float halfHeight = m_orthographicSize;
+        float halfWidth = halfHeight * aspect;
+        return glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, m_nearClip, m_farClip);
+    }
+    return glm::perspective(glm::radians(m_fieldOfViewDegrees), aspect, m_nearClip, m_farClip);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& pointWorld, glm::ivec2 screenPixels) const {
+    float aspect = static_cast<float>(screenPixels.x) / static_cast<float>(screenPixels.y);
+    glm::vec4 view = ViewMatrix() * glm::vec4(pointWorld, 1.0f);
+    glm::vec4 clip = ProjectionMatrix(aspect) * view;
+    glm::vec3 ndc = clip.w != 0.0f ? glm::vec3(clip) / clip.w : glm::vec3(clip);
+    return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(screenPixels.x),
+            (ndc.y * 0.5f + 0.5f) * static_cast<float>(screenPixels.y), -view.z};
+}
+
+Camera* Camera::Main() {
+    SceneObject* object = Engine::Current().Scenes().FindObjectWhere([](const SceneObject& candidate) {
+        if (!candidate.CompareTag("MainCamera")) return false;
+        Camera* camera = candidate.GetComponent<Camera>();
+        return camera != nullptr && camera->IsActiveAndEnabled();
+    });
+    return object ? object->GetComponent<Camera>() : nullptr;
+}
+
+}  // namespace engine
