@@ -1,11 +1,21 @@
 #include "game/GameTypes.h"
 
+#include "engine/content/RecordAsset.h"
 #include "engine/engine/Engine.h"
+#include "game/framework/StateMachineRunner.h"
+#include "game/ingame/Global.h"
+#include "game/ingame/GlobalParam.h"
+#include "game/ingame/InGameManager.h"
 
 namespace game {
 
 void RegisterGameTypes(engine::Engine& engine) {
-    (void)engine;
+    engine::ComponentRegistry& registry = engine.Registry();
+    registry.Register<StateMachineRunner>("StateMachineRunner");
+    registry.Register<Global>("Global");
+    registry.Register<InGameManager>("InGameManager");
+
+    engine::RegisterRecordAsset<GlobalParam>(engine.Resources());
 }
 
 }  // namespace game
