@@ -6,6 +6,8 @@
 #include "game/ingame/Global.h"
 #include "game/ingame/GlobalParam.h"
 #include "game/ingame/InGameManager.h"
+#include "game/scenes/SceneTransitionManager.h"
+#include "game/title/DialogManager.h"
 
 namespace game {
 
@@ -14,6 +16,8 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<StateMachineRunner>("StateMachineRunner");
     registry.Register<Global>("Global");
     registry.Register<InGameManager>("InGameManager");
+    registry.Register<SceneTransitionManager>("SceneTransitionManager");
+    registry.Register<DialogManager>("DialogManager");
 
     engine::RegisterRecordAsset<GlobalParam>(engine.Resources());
 }
