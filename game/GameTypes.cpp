@@ -3,6 +3,7 @@
 #include "engine/content/RecordAsset.h"
 #include "engine/engine/Engine.h"
 #include "game/framework/StateMachineRunner.h"
+#include "game/ingame/CourseLine.h"
 #include "game/ingame/Global.h"
 #include "game/ingame/GlobalParam.h"
 #include "game/ingame/InGameManager.h"
@@ -15,6 +16,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     engine::ComponentRegistry& registry = engine.Registry();
     registry.Register<StateMachineRunner>("StateMachineRunner");
     registry.Register<Global>("Global");
+    registry.Register<CourseLine>("CourseLine");
     registry.Register<InGameManager>("InGameManager");
     registry.Register<SceneTransitionManager>("SceneTransitionManager");
     registry.Register<DialogManager>("DialogManager");
