@@ -10,6 +10,11 @@
 
 namespace engine {
 
+namespace {
+// Frame times summed in floating point fall a hair short of round durations.
+constexpr double kTimeTolerance = 1e-5;
+}  // namespace
+
 void ParticleEmitter::OnActivate() {
     Renderer::OnActivate();
     if (m_playOnActivate) Play();
@@ -23,8 +28,8 @@ void ParticleEmitter::Play() {
         m_seeded = true;
     }
     m_playing = true;
-    m_cycleSeconds = 0.0f;
-    m_emissionDebt = 0.0f;
+    m_cycleSeconds = 0.0;
+    m_emittedInCycle = 0;
     Emit(m_burstCount);
     UpdateBounds();
 }
@@ -46,16 +51,12 @@ void ParticleEmitter::Simulate(float deltaSeconds) {
     }
     std::erase_if(m_particles, [this](const Particle& p) { return p.ageSeconds >= m_lifetimeSeconds; });
     if (m_playing) {
-        float remaining = std::max(0.0f, m_durationSeconds - m_cycleSeconds);
-        float emitting = std::min(deltaSeconds, remaining);
-        m_emissionDebt += emitting * m_ratePerSecond;
-        int due = static_cast<int>(m_emissionDebt);
-        m_emissionDebt -= static_cast<float>(due);
-        Emit(due);
         m_cycleSeconds += deltaSeconds;
-        if (m_cycleSeconds >= m_durationSeconds) {
+        EmitContinuous();
+        if (m_cycleSeconds + kTimeTolerance >= m_durationSeconds) {
             if (m_looping) {
-                m_cycleSeconds = 0.0f;
+                m_cycleSeconds = 0.0;
+                m_emittedInCycle = 0;
                 Emit(m_burstCount);
             } else {
                 m_playing = false;
@@ -63,6 +64,15 @@ void ParticleEmitter::Simulate(float deltaSeconds) {
         }
     }
     UpdateBounds();
+}
+
+void ParticleEmitter::EmitContinuous() {
+    // Counted from the cycle's start, so a rate over a duration gives exactly rate × duration.
+    double emittingSeconds = std::min(m_cycleSeconds + kTimeTolerance, static_cast<double>(m_durationSeconds));
+    int due = static_cast<int>(std::floor(emittingSeconds * m_ratePerSecond)) - m_emittedInCycle;
+    if (due <= 0) return;
+    m_emittedInCycle += due;
+    Emit(due);
 }
 
 void ParticleEmitter::Emit(int count) {

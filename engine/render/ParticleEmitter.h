@@ -92,6 +92,7 @@ public:
 
 private:
     void Emit(int count);
+    void EmitContinuous();
     glm::vec3 RandomDirection();
     void UpdateBounds();
 
@@ -113,8 +114,8 @@ private:
 
     bool m_playing = false;
     bool m_seeded = false;
-    float m_cycleSeconds = 0.0f;       // time into the current cycle
-    float m_emissionDebt = 0.0f;       // fractional particles owed to the continuous rate
+    double m_cycleSeconds = 0.0;  // time into the current cycle
+    int m_emittedInCycle = 0;     // particles of the continuous rate emitted in this cycle
     std::vector<Particle> m_particles;
     BoundingSphere m_bounds;
     std::mt19937 m_random;
