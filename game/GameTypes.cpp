@@ -2,10 +2,14 @@
 
 #include "engine/content/RecordAsset.h"
 #include "engine/engine/Engine.h"
+#include "game/action/Marukage.h"
+#include "game/action/MarukageBall.h"
 #include "game/framework/StateMachineRunner.h"
 #include "game/ingame/Global.h"
 #include "game/ingame/GlobalParam.h"
 #include "game/ingame/InGameManager.h"
+#include "game/ingame/MainCamera.h"
+#include "game/ingame/SkySphere.h"
 
 namespace game {
 
@@ -14,6 +18,10 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<StateMachineRunner>("StateMachineRunner");
     registry.Register<Global>("Global");
     registry.Register<InGameManager>("InGameManager");
+    registry.Register<MainCamera>("MainCamera");
+    registry.Register<SkySphere>("SkySphere");
+    registry.Register<Marukage>("Marukage");
+    registry.Register<MarukageBall>("MarukageBall");
 
     engine::RegisterRecordAsset<GlobalParam>(engine.Resources());
 }
