@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace gametest {
 
 namespace fs = std::filesystem;
@@ -18,7 +20,9 @@ namespace fs = std::filesystem;
 // holding a tuning asset the test fills in.
 class GameTestEngine {
 public:
-    GameTestEngine() : m_root(fs::temp_directory_path() / ("roadwheel-game-" + std::to_string(++s_counter))) {
+    GameTestEngine()
+        : m_root(fs::temp_directory_path() /
+                 ("roadwheel-game-" + std::to_string(::getpid()) + "-" + std::to_string(++s_counter))) {
         fs::remove_all(m_root);
         fs::create_directories(m_root / "Resources");
         std::ofstream(m_root / "ProjectSettings.json") << R"({"scenes": []})";

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace rendertest {
 
 namespace fs = std::filesystem;
@@ -17,7 +19,9 @@ namespace fs = std::filesystem;
 // place a camera and write resource files.
 class RenderTestEngine {
 public:
-    RenderTestEngine() : m_root(fs::temp_directory_path() / ("roadwheel-render-" + std::to_string(++s_counter))) {
+    RenderTestEngine()
+        : m_root(fs::temp_directory_path() /
+                 ("roadwheel-render-" + std::to_string(::getpid()) + "-" + std::to_string(++s_counter))) {
         fs::remove_all(m_root);
         fs::create_directories(m_root / "Resources");
         std::ofstream(m_root / "ProjectSettings.json") << R"({"scenes": []})";
