@@ -67,7 +67,8 @@ void SdlPlatform::CreateContext() {
         m_context.reset(SDL_GL_CreateContext(m_window.get()));
         if (m_context) {
             m_contextDescription = std::string(version.name) + " (" +
-                                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")";
+                                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ") on " +
+                                   SDL_GetCurrentVideoDriver();
             return;
         }
         reasons += std::string(reasons.empty() ? "" : "; ") + version.name + ": " + SDL_GetError();

@@ -36,7 +36,7 @@ public:
     glm::ivec2 ScreenSizePixels() const override;
     void Present() override;
 
-    // "OpenGL 3.3 core" or "OpenGL ES 3.0", with the driver's renderer string.
+    // "OpenGL 3.3 core" or "OpenGL ES 3.0", with the driver's renderer and SDL's video driver.
     const std::string& ContextDescription() const { return m_contextDescription; }
 
 private:
