@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/TaskScheduler.h"
 
@@ -64,6 +65,8 @@ public:
     const std::filesystem::path& AssetsRoot() const { return m_assetsRoot; }
     const std::filesystem::path& DataDir() const { return m_dataDir; }
     glm::ivec2 ScreenSizePixels() const { return m_platform->ScreenSizePixels(); }
+    // The UI quads of this frame: the UI system fills it, the renderer draws and clears it.
+    UiDrawList& UiDraw() { return m_uiDraw; }
 
     // A new empty object under parent, or at the top of the active scene.
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
@@ -116,6 +119,7 @@ private:
     ContentLoader m_loader;
     TaskScheduler m_tasks;
     std::unique_ptr<SceneManager> m_scenes;
+    UiDrawList m_uiDraw;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::map<std::type_index, EngineSystem*> m_systemsByType;
 
