@@ -6,6 +6,7 @@
 #include "game/ingame/Global.h"
 #include "game/ingame/GlobalParam.h"
 #include "game/ingame/InGameManager.h"
+#include "game/sound/AudioManager.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<StateMachineRunner>("StateMachineRunner");
     registry.Register<Global>("Global");
     registry.Register<InGameManager>("InGameManager");
+    registry.Register<AudioManager>("AudioManager");
 
     engine::RegisterRecordAsset<GlobalParam>(engine.Resources());
 }
