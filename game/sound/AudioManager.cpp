@@ -139,22 +139,26 @@ float AudioManager::GetBgmTime() const {
     return source != nullptr ? static_cast<float>(source->Time()) : 0.0f;
 }
 
-FrameTask AudioManager::WaitBgmFinish() const { return WaitWhilePlaying(_bgmAudioSource); }
-
-// Static, with the source by handle: the waiting task may outlive the manager.
-FrameTask AudioManager::WaitWhilePlaying(Handle<AudioSource> source) {
-    co_await engine::WaitUntil([source] { return source.Get() == nullptr || !source->IsPlaying(); });
+FrameTask AudioManager::WaitBgmFinish() const {
+    Handle<AudioSource> source = _bgmAudioSource;
+    return WaitForCondition([source] { return source.Get() == nullptr || !source->IsPlaying(); });
 }
 
 FrameTask AudioManager::WaitClipLoaded(ClipRef clip) {
-    co_await engine::WaitUntil([clip] { return !clip || clip->State() == SoundClip::LoadState::Loaded; });
+    return WaitForCondition([clip] { return !clip || clip->State() == SoundClip::LoadState::Loaded; });
 }
 
 FrameTask AudioManager::WaitAllClipLoaded(std::vector<ClipRef> clipList) {
-    co_await engine::WaitUntil([clipList] {
-        return std::all_of(clipList.begin(), clipList.end(),
+    return WaitForCondition([clips = std::move(clipList)] {
+        return std::all_of(clips.begin(), clips.end(),
                            [](const ClipRef& clip) { return !clip || clip->State() == SoundClip::LoadState::Loaded; });
     });
+}
+
+// One wait, re-tested once per frame. Static and given only values: the waiting task may
+// outlive the manager.
+FrameTask AudioManager::WaitForCondition(std::function<bool()> condition) {
+    co_await engine::WaitUntil(std::move(condition));
 }
 
 }  // namespace game

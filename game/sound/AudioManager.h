@@ -7,6 +7,7 @@
 #include "engine/tasks/FrameTask.h"
 #include "game/framework/SingletonComponent.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,7 @@ private:
     static ClipRef FindClip(const std::vector<ClipRef>& list, const std::string& clipName);
     static void AddClip(std::vector<ClipRef>& list, const ClipRef& clip);
     static void RemoveClip(std::vector<ClipRef>& list, const std::string& clipName);
-    static engine::FrameTask WaitWhilePlaying(engine::Handle<engine::AudioSource> source);
+    static engine::FrameTask WaitForCondition(std::function<bool()> condition);
     void CreateSePool();
     engine::AudioSource* FindFreeSeSource() const;
 
