@@ -299,9 +299,29 @@ TEST(AudioManagerContent, TheGamesClipsAreFoundByTheNamesTheFlowUses) {
     auto* bgm = engine.CreateObject("Bgm", root)->AddComponent<AudioSource>();
     (void)bgm;
     auto* manager = root->AddComponent<AudioManager>();
+    engine::LogCapture log;
     engine.RunFrame();
+    EXPECT_EQ(log.Texts(LogKind::Error), std::vector<std::string>{"_seAudioSourceObject is not found"});
     ASSERT_EQ(manager->BgmClips().size(), 1u);
     EXPECT_EQ(manager->BgmClips()[0]->Name(), "Varnel_OutGame");
     ASSERT_EQ(manager->SeClips().size(), 1u);
     EXPECT_EQ(manager->SeClips()[0]->Name(), "Ostrim_StartGoal");
+}
+
+TEST(AudioManagerContent, TheShippedTemplatePlaysTheTitleMusicAndTheStartSound) {
+    engine::EngineOptions options;
+    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
+    engine::Engine engine(std::move(options));
+    game::RegisterGameTypes(engine);
+    ASSERT_NE(engine.Instantiate("Sound/AudioManager"), nullptr);
+    engine.RunFrame();
+    AudioManager* manager = AudioManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->SeAudioSources().size(), 4u);
+    manager->PlayBgm("Varnel_OutGame", true, 0.0f, 1.0f);
+    manager->PlaySe("Ostrim_StartGoal", false, 0.6f);
+    audio_test::RunFrames(engine, 90);
+    EXPECT_TRUE(manager->BgmAudioSource()->IsPlaying());
+    EXPECT_FALSE(manager->SeAudioSources()[0]->IsPlaying());  // the start sound is under 1.5 s
+    EXPECT_EQ(manager->SeAudioSources()[0]->Clip()->Name(), "Ostrim_StartGoal");
 }
