@@ -13,6 +13,7 @@
 #include "game/title/DialogManager.h"
 #include "game/ingame/MainCamera.h"
 #include "game/ingame/SkySphere.h"
+#include "game/sound/AudioManager.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<SkySphere>("SkySphere");
     registry.Register<Marukage>("Marukage");
     registry.Register<MarukageBall>("MarukageBall");
+    registry.Register<AudioManager>("AudioManager");
 
     engine::RegisterRecordAsset<GlobalParam>(engine.Resources());
 }

@@ -1,6 +1,10 @@
 #include "engine/engine/EngineTypes.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundClip.h"
 #include "engine/engine/Engine.h"
+#include "engine/platform/java/JavaBridge.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/ImageFile.h"
@@ -20,10 +24,14 @@ void RegisterEngineTypes(Engine& engine) {
     registry.Register<SceneLighting>("SceneLighting");
     registry.Register<Sky>("Sky");
     registry.Register<ParticleEmitter>("ParticleEmitter");
+    registry.Register<AudioSource>("AudioSource");
     RegisterTextureType(engine.Resources());
+    SoundClip::RegisterWith(engine.Resources());
 }
 
 void AddEngineSystems(Engine& engine) {
+    engine.AddSystem<java::JavaBridge>(engine.GetPlatform().IsHeadless());
+    engine.AddSystem<AudioSystem>(engine.GetPlatform().IsHeadless());
     // Rendering stays last: it draws what every other system left for this frame.
     engine.AddSystem<RenderSystem>(RenderSystem::MakeBackend(engine));
 }
