@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -58,6 +59,13 @@ struct TaskWait {
 };
 
 struct FrameTask::promise_type {
+    promise_type() = default;
+    // A member coroutine of a component (or one whose first parameter is a component) works
+    // on that component: the task also ends when that component is destroyed, whoever owns it.
+    template <typename Self, typename... Args>
+        requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
+    explicit promise_type(Self& self, Args&...) : boundTo(&self) {}
+
     FrameTask get_return_object() { return FrameTask(CoroutineHandle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -66,6 +74,7 @@ struct FrameTask::promise_type {
 
     TaskState* state = nullptr;  // set when started
     TaskWait wait;
+    Component* boundTo = nullptr;
 };
 
 // A reference to a started task; reads not running once the task has ended or was stopped.

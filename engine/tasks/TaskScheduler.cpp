@@ -106,6 +106,7 @@ std::shared_ptr<TaskState> TaskScheduler::StartState(FrameTask task, Component* 
         return state;
     }
     state->coroutine.promise().state = state.get();
+    state->boundTo = state->coroutine.promise().boundTo;
     m_tasks.push_back(state);
     Resume(*state);
     return state;
@@ -149,7 +150,7 @@ void TaskScheduler::Stop(const TaskHandle& handle) {
 
 void TaskScheduler::StopOwnedBy(const Component* owner) {
     for (auto& state : m_tasks) {
-        if (state->owner == owner && state->running) Finish(*state);
+        if ((state->owner == owner || state->boundTo == owner) && state->running) Finish(*state);
     }
 }
 

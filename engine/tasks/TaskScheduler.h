@@ -18,6 +18,7 @@ struct TaskState {
     FrameTask::CoroutineHandle coroutine;
     TaskScheduler* scheduler = nullptr;
     Component* owner = nullptr;       // the component the task belongs to
+    Component* boundTo = nullptr;     // the component a member coroutine works on, if another
     std::uint64_t suspendFrame = 0;   // frame in which it last suspended
     bool running = true;
     bool executing = false;           // inside resume() right now

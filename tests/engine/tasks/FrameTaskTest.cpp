@@ -221,3 +221,36 @@ TEST_F(FrameTaskTest, AwaitingAHandleWaitsForThatTaskToEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Clicker : engine::Component {
+    bool* destroyedFlag = nullptr;
+    int clicks = 0;
+    // A member coroutine: it works on this component.
+    engine::FrameTask WaitForClicks(int count) {
+        Guard guard{destroyedFlag};
+        while (clicks < count) co_await engine::WaitNextFrame{};
+    }
+};
+
+FrameTask AwaitOther(Clicker* other, bool* resumed) {
+    co_await other->WaitForClicks(3);
+    *resumed = true;
+}
+
+TEST_F(FrameTaskTest, AMemberTaskAwaitedByAnotherComponentEndsWithItsOwnComponent) {
+    bool childDestroyed = false;
+    bool resumed = false;
+    auto* clicker = engine->CreateObject("Clicker")->AddComponent<Clicker>();
+    clicker->destroyedFlag = &childDestroyed;
+    recorder->StartTask(AwaitOther(clicker, &resumed));
+    Step(2);
+    clicker->Owner().Destroy();
+    Step();
+    EXPECT_TRUE(childDestroyed);  // its frame went with the clicker, before touching freed memory
+    Step();
+    EXPECT_TRUE(resumed);  // the awaiting task goes on: what it waited for has ended
+}
+
+}  // namespace
