@@ -11,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/tasks/TaskScheduler.h"
 
 #include <cstdint>
@@ -64,6 +65,10 @@ public:
     const std::filesystem::path& AssetsRoot() const { return m_assetsRoot; }
     const std::filesystem::path& DataDir() const { return m_dataDir; }
     glm::ivec2 ScreenSizePixels() const { return m_platform->ScreenSizePixels(); }
+    // The preference store, opened on first use at DataDir()/preferences.sqlite3 (the folder is
+    // created), or in memory when there is no data folder. Throws PreferenceStoreError when the
+    // file cannot be opened or is not ours; the file is then left as it is.
+    PreferenceStore& Preferences();
 
     // A new empty object under parent, or at the top of the active scene.
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
@@ -116,6 +121,7 @@ private:
     ContentLoader m_loader;
     TaskScheduler m_tasks;
     std::unique_ptr<SceneManager> m_scenes;
+    std::unique_ptr<PreferenceStore> m_preferences;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::map<std::type_index, EngineSystem*> m_systemsByType;
 
