@@ -1,20 +1,56 @@
+#include "app/CommandLine.h"
+#include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
+#include "game/GameTypes.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <string>
+#include <exception>
+#include <iostream>
 
-int main(int argc, char** argv) {
+namespace {
+
+std::unique_ptr<engine::Platform> MakePlatform(const app::CommandLine& commandLine) {
+    (void)commandLine;
+    return std::make_unique<engine::HeadlessPlatform>();
+}
+
+int RunGame(const app::CommandLine& commandLine) {
     engine::EngineOptions options;
     options.assetsRoot = ROADWHEEL_ASSETS_DIR;
-    std::uint64_t frames = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc) frames = std::stoull(argv[++i]);
-    }
+    options.dataDir = commandLine.dataDir.empty() ? app::DefaultDataDir() : commandLine.dataDir;
+    options.platform = MakePlatform(commandLine);
     engine::Engine engine(std::move(options));
-    engine.Scenes().LoadAsync(0);
-    engine.Run(frames);
+    game::RegisterGameTypes(engine);
+
+    if (commandLine.scene.empty()) {
+        engine.Scenes().LoadAsync(0);
+    } else {
+        engine.Scenes().LoadAsync(commandLine.scene, engine::LoadSceneMode::Single);
+    }
+    engine.Run(commandLine.frames, commandLine.seconds);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::CommandLine commandLine;
+    if (auto error = app::ParseCommandLine(argc, argv, commandLine)) {
+        std::fprintf(stderr, "roadwheel: %s\n", error->c_str());
+        return 2;
+    }
+    if (commandLine.help) {
+        std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+    try {
+        return RunGame(commandLine);
+    } catch (const engine::ContentError& error) {
+        std::fprintf(stderr, "roadwheel: %s\n", error.what());
+        return 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "roadwheel: %s\n", error.what());
+        return 1;
+    }
 }

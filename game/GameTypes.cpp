@@ -3,9 +3,12 @@
 #include "engine/content/RecordAsset.h"
 #include "engine/engine/Engine.h"
 #include "game/framework/StateMachineRunner.h"
+#include "game/ingame/CourseLine.h"
 #include "game/ingame/Global.h"
 #include "game/ingame/GlobalParam.h"
 #include "game/ingame/InGameManager.h"
+#include "game/scenes/SceneTransitionManager.h"
+#include "game/title/DialogManager.h"
 
 namespace game {
 
@@ -13,7 +16,10 @@ void RegisterGameTypes(engine::Engine& engine) {
     engine::ComponentRegistry& registry = engine.Registry();
     registry.Register<StateMachineRunner>("StateMachineRunner");
     registry.Register<Global>("Global");
+    registry.Register<CourseLine>("CourseLine");
     registry.Register<InGameManager>("InGameManager");
+    registry.Register<SceneTransitionManager>("SceneTransitionManager");
+    registry.Register<DialogManager>("DialogManager");
 
     engine::RegisterRecordAsset<GlobalParam>(engine.Resources());
 }

@@ -2,6 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+
 namespace engine {
 
 class Engine;
@@ -18,6 +20,8 @@ public:
     virtual glm::ivec2 ScreenSizePixels() const = 0;
     // Shows the frame just drawn.
     virtual void Present() {}
+    // Milliseconds of the local wall clock (seeds and time stamps); headless runs count game frames instead.
+    virtual std::int64_t LocalTimeMilliseconds() const;
 };
 
 // No window, no device: a deterministic clock that advances a fixed frame time.
@@ -27,8 +31,13 @@ public:
         : m_screenSize(screenSizePixels), m_frameSeconds(frameSeconds) {}
     bool IsHeadless() const override { return true; }
     void PollEvents(Engine&) override {}
-    float WaitForNextFrame(int) override { return m_frameSeconds; }
+    float WaitForNextFrame(int) override {
+        m_elapsedMilliseconds += static_cast<std::int64_t>(m_frameSeconds * 1000.0f);
+        return m_frameSeconds;
+    }
     glm::ivec2 ScreenSizePixels() const override { return m_screenSize; }
+    // Deterministic: the simulated time since start.
+    std::int64_t LocalTimeMilliseconds() const override { return m_elapsedMilliseconds; }
 
     void SetScreenSize(glm::ivec2 sizePixels) { m_screenSize = sizePixels; }
     void SetFrameSeconds(float seconds) { m_frameSeconds = seconds; }
@@ -36,6 +45,7 @@ public:
 private:
     glm::ivec2 m_screenSize;
     float m_frameSeconds;
+    std::int64_t m_elapsedMilliseconds = 0;
 };
 
 }  // namespace engine

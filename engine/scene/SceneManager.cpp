@@ -122,6 +122,12 @@ void SceneManager::Activate(SceneLoadOperation& operation) {
     operation.m_done = true;
 }
 
+std::vector<std::string> SceneManager::PendingLoadPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& operation : m_pending) paths.push_back(operation->Path());
+    return paths;
+}
+
 void SceneManager::UnloadAll() {
     for (auto it = m_scenes.rbegin(); it != m_scenes.rend(); ++it) (*it)->Unload();
     m_scenes.clear();

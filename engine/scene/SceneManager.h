@@ -71,6 +71,8 @@ public:
     std::vector<Scene*> LoadedScenes() const;
     const std::vector<std::string>& BuildScenes() const { return m_buildScenes; }
     int PendingLoadCount() const { return static_cast<int>(m_pending.size()); }
+    // The scene paths of the loads requested and not yet done, in request order (for tools and tests).
+    std::vector<std::string> PendingLoadPaths() const;
 
     // The first component of type T on an active object in the loaded scenes (not one being destroyed).
     template <typename T>

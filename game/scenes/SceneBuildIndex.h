@@ -1,0 +1,13 @@
+#pragma once
+
+namespace game {
+
+// The build's scene list; assets/ProjectSettings.json must follow it.
+struct SceneBuildIndex {
+    static constexpr int BootScene = 0;
+    static constexpr int LoadingScene = 1;  // listed, never loaded
+    static constexpr int SetupScene = 2;
+    static constexpr int InGameScene = 3;
+};
+
+}  // namespace game

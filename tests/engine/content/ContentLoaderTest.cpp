@@ -1,0 +1,183 @@
+#include "engine/content/RecordAsset.h"
+#include "engine/core/Log.h"
+#include "engine/engine/Engine.h"
+#include "support/TestAssets.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int g_created = 0;
+
+struct Target : engine::Component {};
+
+struct Sample : engine::Component {
+    enum class Mode { Slow, Fast };
+    int count = 0;
+    float speed = 0.0f;
+    bool flag = false;
+    std::string label;
+    glm::vec3 offset{0.0f};
+    glm::vec4 color{0.0f};
+    Mode mode = Mode::Slow;
+    engine::Handle<engine::SceneObject> other;
+    engine::Handle<Target> target;
+    std::vector<int> numbers;
+    engine::AssetRef<engine::TextAsset> text;
+
+    static void Describe(engine::ComponentDescriptor<Sample>& d) {
+        d.Field("count", &Sample::count)
+            .Field("speed", &Sample::speed)
+            .Field("flag", &Sample::flag)
+            .Field("label", &Sample::label)
+            .Field("offset", &Sample::offset)
+            .Field("color", &Sample::color)
+            .Field("mode", &Sample::mode)
+            .Field("other", &Sample::other)
+            .Field("target", &Sample::target)
+            .Field("numbers", &Sample::numbers)
+            .Field("text", &Sample::text);
+    }
+    void OnCreate() override { ++g_created; }
+};
+
+}  // namespace
+
+template <>
+struct engine::EnumTraits<Sample::Mode> {
+    static constexpr std::array values{Sample::Mode::Slow, Sample::Mode::Fast};
+    static constexpr std::array<std::string_view, 2> names{"Slow", "Fast"};
+};
+
+namespace {
+
+class ContentLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_created = 0;
+        engine->Registry().Register<Sample>("Sample");
+        engine->Registry().Register<Target>("Target");
+        assets.Write("Resources/Texts/Hello.txt", "hello");
+    }
+    // Loads a scene file by path and runs the frame that activates it.
+    std::shared_ptr<engine::SceneLoadOperation> Load(const std::string& json) {
+        assets.Write("Scenes/A.json", json);
+        auto operation = engine->Scenes().LoadAsync(0);
+        engine->RunFrame();
+        return operation;
+    }
+
+    testing_support::TempAssets assets;
+    std::unique_ptr<engine::Engine> engine = testing_support::MakeEngine(assets.Root());
+    engine::LogCapture log;
+};
+
+TEST_F(ContentLoaderTest, ReadsEveryKindOfFieldAndForwardReferences) {
+    auto operation = Load(R"({"objects": [
+        {"name": "Root", "position": [1, 2, 3], "components": [{"type": "Sample",
+            "count": 7, "speed": 2.5, "flag": true, "label": "hi", "offset": [1, 2, 3],
+            "color": "#FF000080", "mode": "Fast", "other": "Later/Inner", "target": "Later/Inner",
+            "numbers": [3, 1], "text": "Texts/Hello"}]},
+        {"name": "Later", "children": [{"name": "Inner", "components": [{"type": "Target"}]}]}
+    ]})");
+    ASSERT_TRUE(operation->IsDone());
+    ASSERT_FALSE(operation->Failed());
+    auto* sample = engine->Scenes().FindFirst<Sample>();
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->count, 7);
+    EXPECT_FLOAT_EQ(sample->speed, 2.5f);
+    EXPECT_TRUE(sample->flag);
+    EXPECT_EQ(sample->label, "hi");
+    EXPECT_EQ(sample->offset, glm::vec3(1, 2, 3));
+    EXPECT_NEAR(sample->color.a, 128.0f / 255.0f, 1e-6);
+    EXPECT_EQ(sample->mode, Sample::Mode::Fast);
+    EXPECT_EQ(sample->other->Path(), "Later/Inner");
+    EXPECT_EQ(sample->target.Get(), engine->Scenes().FindFirst<Target>());
+    EXPECT_EQ(sample->numbers, (std::vector<int>{3, 1}));
+    EXPECT_EQ(sample->text->Text(), "hello");
+    EXPECT_EQ(sample->Node().Position(), glm::vec3(1, 2, 3));
+}
+
+TEST_F(ContentLoaderTest, ABrokenFileIsOneErrorNamingFileObjectAndFieldAndLeavesNothing) {
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"bad JSON", R"({"objects": [ {"name": "X",, } ]})", "Scenes/A.json: bad JSON: "},
+        {"unknown type", R"({"objects": [{"name": "Car", "children": [{"name": "Wheel", "components": [{"type": "Nope"}]}]}]})",
+         "Scenes/A.json: object 'Car/Wheel', component 'Nope': unknown component type"},
+        {"unknown field", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "cuont": 1}]}]})",
+         "Scenes/A.json: object 'Car', component 'Sample', field 'cuont': unknown field"},
+        {"wrong field type", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "count": "seven"}]}]})",
+         "Scenes/A.json: object 'Car', component 'Sample', field 'count': expected an integer"},
+        {"unresolved reference", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "other": "Ghost"}]}]})",
+         "Scenes/A.json: object 'Car', component 'Sample', field 'other': object path 'Ghost' does not resolve"},
+        {"missing component on reference", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "target": "Car"}]}]})",
+         "Scenes/A.json: object 'Car', component 'Sample', field 'target': object 'Car' has no such component"},
+        {"missing template", R"({"objects": [{"name": "Car", "template": "NoSuchTemplate"}]})",
+         "Scenes/A.json: object 'Car', field 'template': template 'NoSuchTemplate' not found or broken"},
+        {"missing asset", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "text": "Texts/None"}]}]})",
+         "Scenes/A.json: object 'Car', component 'Sample', field 'text': resource 'Texts/None' not found"},
+        {"unknown enum name", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "mode": "Warp"}]}]})",
+         "Scenes/A.json: object 'Car', component 'Sample', field 'mode': unknown enumeration value 'Warp'"},
+        {"unknown object key", R"({"objects": [{"name": "Car", "positon": [0, 0, 0]}]})",
+         "Scenes/A.json: object 'Car', field 'positon': unknown object key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        auto operation = Load(c.json);
+        EXPECT_TRUE(operation->IsDone());
+        EXPECT_TRUE(operation->Failed());
+        auto errors = log.Texts(engine::LogKind::Error);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back().rfind(c.expected, 0), 0u) << errors.back();
+        EXPECT_EQ(engine->Scenes().FindByName("Car"), nullptr);
+        EXPECT_EQ(g_created, 0);  // no hook ran on anything half-built
+    }
+}
+
+TEST_F(ContentLoaderTest, ABrokenSceneLeavesTheRunningScenesAsTheyAre) {
+    Load(R"({"objects": [{"name": "Running", "components": [{"type": "Target"}]}]})");
+    ASSERT_NE(engine->Scenes().FindByName("Running"), nullptr);
+    Load(R"({"objects": [{"name": "Broken", "components": [{"type": "Nope"}]}]})");
+    EXPECT_NE(engine->Scenes().FindByName("Running"), nullptr);
+}
+
+TEST_F(ContentLoaderTest, TemplatesResolvePathsBelowTheirRootAndInstantiateUnderAParent) {
+    assets.Write("Resources/Car.json", R"({"name": "Car", "components": [{"type": "Sample", "other": ".",
+        "target": "Body/Wheel"}], "children": [{"name": "Body", "children": [{"name": "Wheel",
+        "components": [{"type": "Target"}]}]}]})");
+    engine::SceneObject* parent = engine->CreateObject("Parent");
+    parent->Node().SetLocalPosition({10, 0, 0});
+    engine::SceneObject* car = engine->Instantiate("Car", parent);
+    ASSERT_NE(car, nullptr);
+    auto* sample = car->GetComponent<Sample>();
+    EXPECT_EQ(sample->other.Get(), car);
+    EXPECT_EQ(sample->target->Owner().Path(), "Parent/Car/Body/Wheel");
+    EXPECT_EQ(car->Node().Position(), glm::vec3(10, 0, 0));
+    EXPECT_EQ(g_created, 1);
+
+    // Every instance is its own.
+    engine::SceneObject* second = engine->Instantiate("Car");
+    EXPECT_NE(second->GetComponent<Sample>()->target.Get(), sample->target.Get());
+}
+
+TEST_F(ContentLoaderTest, ResourceFolderListsAFolderInAStableOrder) {
+    assets.Write("Resources/Csv/b.csv", "b");
+    assets.Write("Resources/Csv/a.csv", "a");
+    assets.Write("Resources/Csv/sub/c.csv", "c");
+    auto texts = engine->Resources().LoadAll<engine::TextAsset>("Csv");
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0]->ResourcePath(), "Csv/a");
+    EXPECT_EQ(texts[1]->ResourcePath(), "Csv/b");
+    EXPECT_EQ(texts[2]->ResourcePath(), "Csv/sub/c");
+    EXPECT_EQ(engine->Resources().Load<engine::TextAsset>("Csv/a"), texts[0]);  // cached, shared
+    EXPECT_EQ(engine->Resources().Load<engine::TextAsset>("Csv/none"), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogKind::Error,
+                             "resource 'Csv/none' not found in " + (assets.Root() / "Resources").string()));
+}
+
+}  // namespace

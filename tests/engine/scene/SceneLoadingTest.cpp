@@ -1,0 +1,110 @@
+#include "engine/core/Log.h"
+#include "engine/engine/Engine.h"
+#include "support/TestAssets.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int g_destroyed = 0;
+
+struct Marker : engine::Component {
+    void OnDestroyed() override { ++g_destroyed; }
+};
+
+class SceneLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_destroyed = 0;
+        assets.Write("Scenes/A.json", R"({"objects": [{"name": "InA", "components": [{"type": "Marker"}]},
+                                                   {"name": "Shared", "children": [{"name": "Manager"}]}]})");
+        assets.Write("Scenes/B.json", R"({"objects": [{"name": "InB"}]})");
+        assets.Write("Scenes/Stage1.json", R"({"objects": [{"name": "Road"}]})");
+        engine = testing_support::MakeEngine(assets.Root());
+        engine->Registry().Register<Marker>("Marker");
+    }
+    engine::SceneObject* Find(const std::string& name) { return engine->Scenes().FindByName(name); }
+
+    testing_support::TempAssets assets;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+TEST_F(SceneLoadingTest, HeldActivationStopsAtNinetyPercentUntilAllowed) {
+    auto operation = engine->Scenes().LoadAsync(0);
+    operation->SetAllowActivation(false);
+    EXPECT_FLOAT_EQ(operation->Progress(), 0.0f);
+    EXPECT_FALSE(operation->IsDone());
+
+    // The file is read at the first frame boundary; the same frames every run.
+    engine->RunFrame();
+    EXPECT_FLOAT_EQ(operation->Progress(), 0.9f);
+    for (int i = 0; i < 5; ++i) engine->RunFrame();
+    EXPECT_FLOAT_EQ(operation->Progress(), 0.9f);
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_EQ(Find("InA"), nullptr);
+
+    operation->SetAllowActivation(true);
+    engine->RunFrame();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FLOAT_EQ(operation->Progress(), 1.0f);
+    EXPECT_NE(Find("InA"), nullptr);
+    EXPECT_EQ(operation->LoadedScene()->BuildIndex(), 0);
+}
+
+TEST_F(SceneLoadingTest, ASingleLoadReplacesEveryScenePutKeptAliveObjectsStay) {
+    engine->Scenes().LoadAsync(0);
+    engine->RunFrame();
+    engine->Scenes().LoadAsync("Scenes/Stage1", engine::LoadSceneMode::Additive);
+    engine->RunFrame();
+    ASSERT_NE(Find("Road"), nullptr);
+    engine->Scenes().KeepAlive(*Find("Manager"));  // keeps the whole top-level object
+    engine::Handle<engine::SceneObject> shared(Find("Shared"));
+
+    engine->Scenes().LoadAsync(1);
+    engine->RunFrame();
+    EXPECT_NE(Find("InB"), nullptr);
+    EXPECT_EQ(Find("InA"), nullptr);
+    EXPECT_EQ(Find("Road"), nullptr);  // additive scenes go too
+    EXPECT_EQ(g_destroyed, 1);
+    EXPECT_TRUE(shared);
+    EXPECT_NE(Find("Manager"), nullptr);
+    EXPECT_EQ(engine->Scenes().LoadedScenes().size(), 2u);  // kept-alive scene and B
+}
+
+TEST_F(SceneLoadingTest, AnAdditiveLoadKeepsTheActiveScene) {
+    engine->Scenes().LoadAsync(0);
+    engine->RunFrame();
+    auto stage = engine->Scenes().LoadAsync("Scenes/Stage1", engine::LoadSceneMode::Additive);
+    engine->RunFrame();
+    EXPECT_TRUE(stage->IsDone());
+    EXPECT_EQ(stage->LoadedScene()->BuildIndex(), -1);
+    EXPECT_NE(Find("InA"), nullptr);
+    EXPECT_EQ(engine->Scenes().ActiveScene().Name(), "A");
+    EXPECT_EQ(engine->CreateObject("Made")->OwnerScene()->Name(), "A");
+}
+
+TEST_F(SceneLoadingTest, AMissingSceneFileOrIndexIsAnErrorAndTheLoadEnds) {
+    engine::LogCapture log;
+    auto missing = engine->Scenes().LoadAsync("Scenes/Nowhere", engine::LoadSceneMode::Additive);
+    engine->RunFrame();
+    EXPECT_TRUE(missing->IsDone());
+    EXPECT_TRUE(missing->Failed());
+    EXPECT_TRUE(log.Contains(engine::LogKind::Error, (assets.Root() / "Scenes/Nowhere.json").string() + ": cannot be read"));
+
+    auto outOfRange = engine->Scenes().LoadAsync(7);
+    EXPECT_TRUE(outOfRange->Failed());
+    EXPECT_TRUE(log.Contains(engine::LogKind::Error, "scene with build index 7 is not in the build's scene list"));
+}
+
+TEST_F(SceneLoadingTest, FindFirstSkipsInactiveObjectsAndSearchesKeptAliveFirst) {
+    engine->Scenes().LoadAsync(0);
+    engine->RunFrame();
+    engine::SceneObject* kept = engine->CreateObject("Kept");
+    kept->AddComponent<Marker>();
+    engine->Scenes().KeepAlive(*kept);
+    EXPECT_EQ(&engine->Scenes().FindFirst<Marker>()->Owner(), kept);
+    kept->SetActive(false);
+    EXPECT_EQ(engine->Scenes().FindFirst<Marker>()->Owner().Name(), "InA");
+}
+
+}  // namespace
