@@ -3,37 +3,41 @@
 #include "engine/content/ResourceFolder.h"
 #include "engine/engine/Engine.h"
 
+#include <algorithm>
+
 namespace game {
-
-namespace {
-
-CsvManager::Row SplitFields(std::string_view line) {
-    CsvManager::Row fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) {
-            fields.emplace_back(line.substr(start));
-            return fields;
-        }
-        fields.emplace_back(line.substr(start, comma - start));
-        start = comma + 1;
-    }
-}
-
-}  // namespace
 
 std::vector<CsvManager::Row> CsvManager::CreateRowDataList(std::string_view text) {
     std::vector<Row> rows;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            rows.push_back(SplitFields(text.substr(start)));
-            break;
+    rows.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    // One pass over the text; each row reserves as many fields as the row before it had.
+    std::size_t fieldCount = 1;
+    Row row;
+    row.reserve(fieldCount);
+    std::size_t fieldStart = 0;
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    while (i < size) {
+        const char c = text[i];
+        if (c == ',') {
+            row.emplace_back(text.substr(fieldStart, i - fieldStart));
+            fieldStart = ++i;
+        } else if (c == '\n' || c == '\r') {
+            row.emplace_back(text.substr(fieldStart, i - fieldStart));
+            fieldCount = row.size();
+            rows.push_back(std::move(row));
+            row = Row();
+            row.reserve(fieldCount);
+            i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? 2 : 1;
+            fieldStart = i;
+        } else {
+            ++i;
         }
-        rows.push_back(SplitFields(text.substr(start, end - start)));
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    // A final line break starts no line; text after the last one is the last line.
+    if (fieldStart < size || !row.empty()) {
+        row.emplace_back(text.substr(fieldStart));
+        rows.push_back(std::move(row));
     }
     return rows;
 }
