@@ -2,6 +2,9 @@
 #include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
+#include "engine/engine/ProjectSettings.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/RenderSystem.h"
 #include "game/GameTypes.h"
 
 #include <cstdio>
@@ -11,8 +14,12 @@
 namespace {
 
 std::unique_ptr<engine::Platform> MakePlatform(const app::CommandLine& commandLine) {
-    (void)commandLine;
-    return std::make_unique<engine::HeadlessPlatform>();
+    if (commandLine.headless) return std::make_unique<engine::HeadlessPlatform>();
+    auto settings = engine::ProjectSettings::Load(std::filesystem::path(ROADWHEEL_ASSETS_DIR) / "ProjectSettings.json");
+    engine::SdlPlatformOptions window;
+    window.widthPoints = settings.WindowWidth();
+    window.heightPoints = settings.WindowHeight();
+    return std::make_unique<engine::SdlPlatform>(window);
 }
 
 int RunGame(const app::CommandLine& commandLine) {
@@ -28,7 +35,10 @@ int RunGame(const app::CommandLine& commandLine) {
     } else {
         engine.Scenes().LoadAsync(commandLine.scene, engine::LoadSceneMode::Single);
     }
+    auto* renderer = engine.System<engine::RenderSystem>();
+    if (!commandLine.screenshot.empty()) renderer->KeepFrames(true);
     engine.Run(commandLine.frames, commandLine.seconds);
+    if (!commandLine.screenshot.empty() && !renderer->SaveLastFrame(commandLine.screenshot)) return 1;
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/content/RecordAsset.h"
 #include "engine/engine/Engine.h"
+#include "game/action/Marukage.h"
+#include "game/action/MarukageBall.h"
 #include "game/framework/StateMachineRunner.h"
 #include "game/ingame/CourseLine.h"
 #include "game/ingame/Global.h"
@@ -9,6 +11,9 @@
 #include "game/ingame/InGameManager.h"
 #include "game/scenes/SceneTransitionManager.h"
 #include "game/title/DialogManager.h"
+#include "game/ingame/MainCamera.h"
+#include "game/ingame/SkySphere.h"
+#include "game/sound/AudioManager.h"
 
 namespace game {
 
@@ -20,6 +25,11 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<InGameManager>("InGameManager");
     registry.Register<SceneTransitionManager>("SceneTransitionManager");
     registry.Register<DialogManager>("DialogManager");
+    registry.Register<MainCamera>("MainCamera");
+    registry.Register<SkySphere>("SkySphere");
+    registry.Register<Marukage>("Marukage");
+    registry.Register<MarukageBall>("MarukageBall");
+    registry.Register<AudioManager>("AudioManager");
 
     engine::RegisterRecordAsset<GlobalParam>(engine.Resources());
 }

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -69,6 +70,8 @@ public:
     // created), or in memory when there is no data folder. Throws PreferenceStoreError when the
     // file cannot be opened or is not ours; the file is then left as it is.
     PreferenceStore& Preferences();
+    // The UI quads of this frame: the UI system fills it, the renderer draws and clears it.
+    UiDrawList& UiDraw() { return m_uiDraw; }
 
     // A new empty object under parent, or at the top of the active scene.
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
@@ -122,6 +125,7 @@ private:
     TaskScheduler m_tasks;
     std::unique_ptr<SceneManager> m_scenes;
     std::unique_ptr<PreferenceStore> m_preferences;
+    UiDrawList m_uiDraw;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::map<std::type_index, EngineSystem*> m_systemsByType;
 

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "engine/core/CallbackList.h"
+#include "engine/platform/NetworkReachability.h"
+
+#include <optional>
+#include <string>
 
 namespace engine {
 
-// Application-wide switches and requests: target frame rate, quit, pause.
+// Application-wide switches and requests: target frame rate, quit, pause, opening web
+// addresses, network reachability. Multi-touch is Input's switch.
 class Application {
 public:
     int TargetFrameRate() const { return m_targetFrameRate; }
@@ -22,11 +27,26 @@ public:
     // Engine side: the platform reports focus changes; the engine calls the pause hooks.
     void SetPaused(bool paused) { m_paused = paused; }
 
+    static constexpr const char* kUrlRefusedFormat = "cannot open '{0}': {1}";
+    // Opens an http or https address in the system browser (a headless run only records it,
+    // see HeadlessPlatform). Any other address, one without a host, or one with spaces or
+    // control characters is refused with an error in the log; false then, as when the
+    // platform fails.
+    bool OpenUrl(const std::string& url);
+    // The reason OpenUrl would refuse the address, or empty when it is acceptable.
+    static std::string CheckWebAddress(const std::string& url);
+
+    // The forced value if one is set, otherwise what the platform reports.
+    NetworkReachability Reachability() const;
+    // Forces the reachability (tests, the developer menu); std::nullopt returns to the platform's.
+    void SetForcedReachability(std::optional<NetworkReachability> forced) { m_forcedReachability = forced; }
+
 private:
     int m_targetFrameRate = 60;
     bool m_quitRequested = false;
     bool m_paused = false;
     bool m_runInBackground = false;
+    std::optional<NetworkReachability> m_forcedReachability;
 };
 
 }  // namespace engine

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/platform/NetworkReachability.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -22,9 +26,14 @@ public:
     virtual void Present() {}
     // Milliseconds of the local wall clock (seeds and time stamps); headless runs count game frames instead.
     virtual std::int64_t LocalTimeMilliseconds() const;
+    // Opens an address (already checked to be http or https) in the system browser through
+    // SDL, no shell involved; false with the reason in error when it cannot.
+    virtual bool OpenUrl(const std::string& url, std::string& error);
+    // What the machine's network interfaces say.
+    virtual NetworkReachability ProbeNetwork() const { return ProbeNetworkInterfaces(); }
 };
 
-// No window, no device: a deterministic clock that advances a fixed frame time.
+// No window, no device, no browser: a deterministic clock that advances a fixed frame time.
 class HeadlessPlatform : public Platform {
 public:
     explicit HeadlessPlatform(glm::ivec2 screenSizePixels = {540, 960}, float frameSeconds = 1.0f / 60.0f)
@@ -42,10 +51,22 @@ public:
     void SetScreenSize(glm::ivec2 sizePixels) { m_screenSize = sizePixels; }
     void SetFrameSeconds(float seconds) { m_frameSeconds = seconds; }
 
+    // No browser in a headless run: the addresses are recorded instead.
+    bool OpenUrl(const std::string& url, std::string&) override {
+        m_openedUrls.push_back(url);
+        return true;
+    }
+    const std::vector<std::string>& OpenedUrls() const { return m_openedUrls; }
+    // Deterministic: a local network unless a test says otherwise.
+    NetworkReachability ProbeNetwork() const override { return m_network; }
+    void SetNetwork(NetworkReachability network) { m_network = network; }
+
 private:
     glm::ivec2 m_screenSize;
     float m_frameSeconds;
     std::int64_t m_elapsedMilliseconds = 0;
+    std::vector<std::string> m_openedUrls;
+    NetworkReachability m_network = NetworkReachability::LocalNetwork;
 };
 
 }  // namespace engine

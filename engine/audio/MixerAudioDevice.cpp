@@ -1,0 +1,182 @@
+#include "engine/audio/MixerAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kDeviceFrequency = 44100;
+constexpr int kDeviceChannels = 2;
+constexpr int kChunkFrames = 1024;
+
+// An SDL audio stream, freed with SDL_FreeAudioStream.
+struct StreamDeleter {
+    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
+};
+using StreamOwner = std::unique_ptr<SDL_AudioStream, StreamDeleter>;
+
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+void MixerAudioDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(kDeviceFrequency, AUDIO_S16SYS, kDeviceChannels, kChunkFrames) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(frequency, format, channels));
+}
+
+MixerAudioDevice::MixerAudioDevice(int frequency, unsigned short format, int channels)
+    : m_frequency(frequency),
+      m_format(format),
+      m_channels(channels),
+      m_bytesPerFrame(SDL_AUDIO_BITSIZE(format) / 8 * channels) {
+    Mix_AllocateChannels(m_channelCount);
+}
+
+MixerAudioDevice::~MixerAudioDevice() {
+    // Channels must be silent before the chunks and bytes they read go away.
+    Mix_HaltChannel(-1);
+    m_voices.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::shared_ptr<MixerAudioDevice::DeviceSound> MixerAudioDevice::Convert(const std::shared_ptr<const PcmSamples>& data) {
+    if (auto cached = m_converted.find(data.get()); cached != m_converted.end()) {
+        if (auto sound = cached->second.lock()) return sound;
+    }
+    std::erase_if(m_converted, [](const auto& entry) { return entry.second.expired(); });
+    StreamOwner stream(SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(data->channels), data->sampleRate,
+                                          m_format, static_cast<Uint8>(m_channels), m_frequency));
+    if (!stream) return nullptr;
+    auto sound = std::make_shared<DeviceSound>();
+    sound->source = data;
+    int inputBytes = static_cast<int>(data->samples.size() * sizeof(std::int16_t));
+    if (SDL_AudioStreamPut(stream.get(), data->samples.data(), inputBytes) != 0 ||
+        SDL_AudioStreamFlush(stream.get()) != 0) {
+        return nullptr;
+    }
+    sound->bytes.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())));
+    int got = SDL_AudioStreamGet(stream.get(), sound->bytes.data(), static_cast<int>(sound->bytes.size()));
+    sound->bytes.resize(static_cast<std::size_t>(std::max(got, 0)));
+    m_converted[data.get()] = sound;
+    return sound;
+}
+
+int MixerAudioDevice::PlayOnFreeChannel(Mix_Chunk* chunk, int loops) {
+    int channel = Mix_PlayChannel(-1, chunk, loops);
+    if (channel >= 0) return channel;
+    // Any number of sources may sound: grow the mixer when every channel is taken.
+    m_channelCount *= 2;
+    Mix_AllocateChannels(m_channelCount);
+    return Mix_PlayChannel(-1, chunk, loops);
+}
+
+AudioDevice::VoiceId MixerAudioDevice::Start(const std::shared_ptr<const PcmSamples>& data, double startSeconds,
+                                             bool loop, float volume) {
+    if (!data || data->samples.empty()) return 0;
+    std::shared_ptr<DeviceSound> sound = Convert(data);
+    if (!sound || sound->bytes.empty()) return 0;
+    std::size_t frames = sound->bytes.size() / static_cast<std::size_t>(m_bytesPerFrame);
+    std::size_t startFrame = std::min(frames - 1, static_cast<std::size_t>(std::max(0.0, startSeconds) * m_frequency));
+    std::size_t offset = startFrame * static_cast<std::size_t>(m_bytesPerFrame);
+
+    Voice voice;
+    voice.sound = sound;
+    voice.chunk.reset(Mix_QuickLoad_RAW(sound->bytes.data() + offset, static_cast<Uint32>(sound->bytes.size() - offset)));
+    if (loop && offset > 0) {
+        voice.loopChunk.reset(Mix_QuickLoad_RAW(sound->bytes.data(), static_cast<Uint32>(sound->bytes.size())));
+    }
+    if (!voice.chunk) return 0;
+    int loops = loop && offset == 0 ? -1 : 0;
+    voice.channel = PlayOnFreeChannel(voice.chunk.get(), loops);
+    if (voice.channel < 0) return 0;
+    Mix_Volume(voice.channel, MixerVolume(volume));
+
+    VoiceId id = m_nextVoice++;
+    m_channelOwners[voice.channel] = id;
+    m_voices.emplace(id, std::move(voice));
+    return id;
+}
+
+MixerAudioDevice::Voice* MixerAudioDevice::Find(VoiceId voice) {
+    auto it = m_voices.find(voice);
+    return it == m_voices.end() ? nullptr : &it->second;
+}
+
+const MixerAudioDevice::Voice* MixerAudioDevice::Find(VoiceId voice) const {
+    auto it = m_voices.find(voice);
+    return it == m_voices.end() ? nullptr : &it->second;
+}
+
+bool MixerAudioDevice::OwnsChannel(VoiceId id, const Voice& voice) const {
+    auto owner = m_channelOwners.find(voice.channel);
+    return owner != m_channelOwners.end() && owner->second == id;
+}
+
+void MixerAudioDevice::Stop(VoiceId id) {
+    Voice* voice = Find(id);
+    if (voice == nullptr) return;
+    // A finished voice's channel may already play another voice: halt only our own.
+    if (OwnsChannel(id, *voice)) {
+        Mix_HaltChannel(voice->channel);
+        m_channelOwners.erase(voice->channel);
+    }
+    m_voices.erase(id);
+}
+
+void MixerAudioDevice::Pause(VoiceId id) {
+    Voice* voice = Find(id);
+    if (voice == nullptr || voice->paused) return;
+    voice->paused = true;
+    if (OwnsChannel(id, *voice)) Mix_Pause(voice->channel);
+}
+
+void MixerAudioDevice::Resume(VoiceId id) {
+    Voice* voice = Find(id);
+    if (voice == nullptr || !voice->paused) return;
+    voice->paused = false;
+    if (OwnsChannel(id, *voice)) Mix_Resume(voice->channel);
+}
+
+void MixerAudioDevice::SetVolume(VoiceId id, float volume) {
+    Voice* voice = Find(id);
+    if (voice != nullptr && OwnsChannel(id, *voice)) Mix_Volume(voice->channel, MixerVolume(volume));
+}
+
+bool MixerAudioDevice::IsSounding(VoiceId id) const {
+    const Voice* voice = Find(id);
+    return voice != nullptr && OwnsChannel(id, *voice) && Mix_Playing(voice->channel) != 0 && !voice->paused;
+}
+
+void MixerAudioDevice::Update() {
+    // A loop that started past its beginning plays its tail once, then the whole clip looped.
+    for (auto& [id, voice] : m_voices) {
+        if (!voice.loopChunk || voice.paused || !OwnsChannel(id, voice)) continue;
+        if (Mix_Playing(voice.channel) != 0) continue;
+        Mix_PlayChannel(voice.channel, voice.loopChunk.get(), -1);
+        voice.chunk = std::move(voice.loopChunk);
+    }
+}
+
+}  // namespace engine

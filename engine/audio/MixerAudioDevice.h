@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/audio/AudioDevice.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+// The SDL_mixer backend of windowed runs. Each voice plays on a mixer channel; clip data is
+// converted to the device's format once per clip data and shared by its voices.
+class MixerAudioDevice : public AudioDevice {
+public:
+    // Opens the default sound device; nullptr (with the reason in error) when there is none.
+    static std::unique_ptr<MixerAudioDevice> Open(std::string& error);
+    ~MixerAudioDevice() override;
+    MixerAudioDevice(const MixerAudioDevice&) = delete;
+    MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
+
+    bool IsOpen() const override { return true; }
+    VoiceId Start(const std::shared_ptr<const PcmSamples>& data, double startSeconds, bool loop, float volume) override;
+    void Stop(VoiceId voice) override;
+    void Pause(VoiceId voice) override;
+    void Resume(VoiceId voice) override;
+    void SetVolume(VoiceId voice, float volume) override;
+    bool IsSounding(VoiceId voice) const override;
+    void Update() override;
+
+private:
+    // Clip data in the device's sample format.
+    struct DeviceSound {
+        std::shared_ptr<const PcmSamples> source;  // kept so its address is not reused while cached
+        std::vector<unsigned char> bytes;
+    };
+    // A chunk over borrowed bytes; freeing it leaves the bytes alone.
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* chunk) const;
+    };
+    using ChunkOwner = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+    struct Voice {
+        std::shared_ptr<DeviceSound> sound;
+        ChunkOwner chunk;      // from the start position
+        ChunkOwner loopChunk;  // the whole clip, when a loop started past its beginning
+        int channel = -1;
+        bool paused = false;
+    };
+
+    MixerAudioDevice(int frequency, unsigned short format, int channels);
+    std::shared_ptr<DeviceSound> Convert(const std::shared_ptr<const PcmSamples>& data);
+    int PlayOnFreeChannel(Mix_Chunk* chunk, int loops);
+    Voice* Find(VoiceId voice);
+    const Voice* Find(VoiceId voice) const;
+    bool OwnsChannel(VoiceId id, const Voice& voice) const;
+
+    int m_frequency;
+    unsigned short m_format;
+    int m_channels;
+    int m_bytesPerFrame;
+    int m_channelCount = 16;
+    VoiceId m_nextVoice = 1;
+    std::map<VoiceId, Voice> m_voices;
+    std::map<int, VoiceId> m_channelOwners;
+    std::map<const PcmSamples*, std::weak_ptr<DeviceSound>> m_converted;
+};
+
+}  // namespace engine

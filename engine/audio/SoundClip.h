@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/audio/PcmSamples.h"
+#include "engine/content/Asset.h"
+#include "engine/core/EnumTraits.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class ResourceFolder;
+
+// A sound clip from the resource folder (WAV or OGG) or made in code. Its name, length and
+// layout are known from the moment it exists; its audio data is loaded and unloaded on
+// request. Clips from the resource folder arrive with their data loaded.
+class SoundClip : public Asset, public std::enable_shared_from_this<SoundClip> {
+public:
+    enum class LoadState { Unloaded, Loading, Loaded, Failed };
+
+    // Reads the file's layout and decodes its data; throws ContentError naming the file.
+    static std::shared_ptr<SoundClip> FromFile(const std::filesystem::path& file);
+    // A clip over samples made in code (generated tones, tests); its data starts loaded.
+    static std::shared_ptr<SoundClip> FromSamples(std::string name, PcmSamples samples);
+    // Makes WAV and OGG files of the resource folder load as clips.
+    static void RegisterWith(ResourceFolder& resources);
+
+    // The asset name: the file name without extension ("Ostrim_StartGoal").
+    const std::string& Name() const { return m_name; }
+    double LengthSeconds() const { return m_info.LengthSeconds(); }
+    int SampleRate() const { return m_info.sampleRate; }
+    int Channels() const { return m_info.channels; }
+    LoadState State() const { return m_state; }
+    // The decoded samples while loaded; otherwise nullptr.
+    const std::shared_ptr<const PcmSamples>& Data() const { return m_data; }
+
+    // Starts loading the audio data: the audio system finishes it at the start of the next
+    // frame (state Loading until then); without a running audio system it loads at once.
+    // Nothing happens while it is loading or loaded. A failure is logged and leaves Failed.
+    void LoadAudioData();
+    // Drops the audio data (a load in progress is abandoned). Sources that play it go on.
+    void UnloadAudioData();
+
+    // Audio system side: decodes the clip's source; throws ContentError on a broken file.
+    PcmSamples DecodeSource() const;
+    // Audio system side: the outcome of a load started by LoadAudioData. The serial tells
+    // whether the load is still the current one (an unload in between abandons it).
+    std::uint64_t LoadSerial() const { return m_loadSerial; }
+    void FinishLoad(std::uint64_t serial, std::shared_ptr<const PcmSamples> data);
+    void FailLoad(std::uint64_t serial, const std::string& reason);
+
+private:
+    SoundClip(std::string name, SoundInfo info) : m_name(std::move(name)), m_info(info) {}
+
+    std::string m_name;
+    SoundInfo m_info;
+    std::filesystem::path m_file;                  // empty for clips made in code
+    std::shared_ptr<const PcmSamples> m_source;    // the samples of a clip made in code
+    std::shared_ptr<const PcmSamples> m_data;
+    LoadState m_state = LoadState::Unloaded;
+    std::uint64_t m_loadSerial = 0;
+};
+
+template <>
+struct EnumTraits<SoundClip::LoadState> {
+    static constexpr std::array values{SoundClip::LoadState::Unloaded, SoundClip::LoadState::Loading,
+                                       SoundClip::LoadState::Loaded, SoundClip::LoadState::Failed};
+    static constexpr std::array<std::string_view, 4> names{"Unloaded", "Loading", "Loaded", "Failed"};
+};
+
+}  // namespace engine

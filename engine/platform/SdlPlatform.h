@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct SdlPlatformOptions {
+    std::string title = "Roadwheel";
+    int widthPoints = 540;  // window size in screen points (the drawable may be larger on high DPI)
+    int heightPoints = 960;
+};
+
+// A resizable, high-DPI aware SDL window with an OpenGL 3.3 core context (or OpenGL ES 3.0
+// where desktop GL is not offered), loaded through libepoxy. It turns the mouse and the first
+// touch into the engine's single pointer (screen pixels, origin bottom left), Escape into the
+// back key, focus loss and minimising into pause, and closing the window into a quit.
+class SdlPlatform : public Platform {
+public:
+    // Throws std::runtime_error with SDL's reason when the window or the context cannot be made.
+    explicit SdlPlatform(const SdlPlatformOptions& options);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    bool IsHeadless() const override { return false; }
+    void PollEvents(Engine& engine) override;
+    float WaitForNextFrame(int targetFrameRate) override;
+    // The drawable size in pixels; the viewport follows it.
+    glm::ivec2 ScreenSizePixels() const override;
+    void Present() override;
+
+    // "OpenGL 3.3 core" or "OpenGL ES 3.0", with the driver's renderer and SDL's video driver.
+    const std::string& ContextDescription() const { return m_contextDescription; }
+
+private:
+    struct VideoSubsystem {
+        VideoSubsystem();
+        ~VideoSubsystem();
+    };
+    struct WindowDeleter {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    };
+    struct ContextDeleter {
+        void operator()(void* context) const { SDL_GL_DeleteContext(context); }
+    };
+
+    void CreateContext();
+    void HandleWindowEvent(Engine& engine, const SDL_WindowEvent& event);
+    void HandleMouseButton(Engine& engine, const SDL_MouseButtonEvent& event);
+    void HandleTouch(Engine& engine, const SDL_TouchFingerEvent& event);
+    void HandleKey(Engine& engine, const SDL_KeyboardEvent& event);
+    glm::vec2 WindowPointToPixels(int x, int y) const;
+    glm::vec2 TouchToPixels(float x, float y) const;
+
+    VideoSubsystem m_video;
+    std::unique_ptr<SDL_Window, WindowDeleter> m_window;
+    std::unique_ptr<void, ContextDeleter> m_context;
+    std::string m_contextDescription;
+    bool m_mouseHeld = false;
+    std::optional<SDL_FingerID> m_finger;  // the touch that acts as the pointer
+    std::uint64_t m_lastFrameCounter = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,321 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/SceneLighting.h"
+#include "engine/render/Sky.h"
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace engine {
+
+namespace {
+
+constexpr int kSkyRings = 24;
+constexpr int kSkySegments = 24;
+
+using SteadyClock = std::chrono::steady_clock;
+
+double SecondsSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+const MeshData& SkyMesh() {
+    static const MeshData mesh = MakeSphereMesh(kSkyRings, kSkySegments, 0.5f);
+    return mesh;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : m_backend(std::move(backend)) {}
+
+RenderSystem::~RenderSystem() {
+    if (!m_screenshotFile.empty()) SaveLastFrame(m_screenshotFile);
+}
+
+std::unique_ptr<RenderBackend> RenderSystem::MakeBackend(Engine& engine) {
+    if (!engine.GetPlatform().IsHeadless() && GlRenderBackend::HasCurrentContext()) {
+        return std::make_unique<GlRenderBackend>();
+    }
+    return std::make_unique<HeadlessRenderBackend>();
+}
+
+void RenderSystem::SetScreenshotOnExit(std::filesystem::path file) {
+    m_screenshotFile = std::move(file);
+    m_keepFrames = true;
+}
+
+bool RenderSystem::SaveLastFrame(const std::filesystem::path& file) const {
+    if (m_lastFrame.empty()) {
+        Log::ErrorFormat(kNoFrameToSave, file.string());
+        return false;
+    }
+    if (!WritePngFile(file, m_lastFrameSize.x, m_lastFrameSize.y, m_lastFrame)) {
+        Log::ErrorFormat(kCannotWriteScreenshot, file.string());
+        return false;
+    }
+    return true;
+}
+
+void RenderSystem::AddRenderer(Renderer& renderer) {
+    if (renderer.registeredWithRenderSystem) return;
+    renderer.registeredWithRenderSystem = true;
+    m_renderers.emplace_back(&renderer);
+}
+
+void RenderSystem::RemoveRenderer(Renderer& renderer) {
+    if (!renderer.registeredWithRenderSystem) return;
+    renderer.registeredWithRenderSystem = false;
+    std::erase_if(m_renderers, [&renderer](const Handle<Renderer>& handle) { return handle.Get() == &renderer; });
+}
+
+void RenderSystem::OnRender(Engine& engine) {
+    auto start = SteadyClock::now();
+    m_stats = RenderStats{};
+    double backendSeconds = 0.0;
+    glm::ivec2 screen = engine.ScreenSizePixels();
+
+    PruneRenderers();
+    UpdateStaticGeometry();
+    std::vector<Camera*> cameras = CamerasInDepthOrder(engine);
+    LightingState lighting = CurrentLighting(engine);
+
+    auto backendStart = SteadyClock::now();
+    m_backend->BeginFrame(screen);
+    backendSeconds += SecondsSince(backendStart);
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        DrawCamera(*cameras[i], screen, i == 0, lighting);
+    }
+    backendSeconds += m_stats.backendCpuSeconds;
+
+    // The UI canvases draw over every camera, back to front as the UI system listed them.
+    UiDrawList& ui = engine.UiDraw();
+    m_stats.uiQuads = static_cast<int>(ui.quads.size());
+    backendStart = SteadyClock::now();
+    m_backend->DrawUi(ui, screen);
+    if (m_keepFrames) KeepFrame();
+    backendSeconds += SecondsSince(backendStart);
+    ui.Clear();
+
+    m_stats.camerasDrawn = static_cast<int>(cameras.size());
+    m_stats.drawCalls = m_backend->DrawCallCount();
+    m_stats.staticBatches = static_cast<int>(m_static.Batches().size());
+    m_stats.backendCpuSeconds = backendSeconds;
+    m_stats.ownCpuSeconds = SecondsSince(start) - backendSeconds;
+}
+
+void RenderSystem::KeepFrame() {
+    std::vector<std::uint8_t> pixels;
+    glm::ivec2 size{0};
+    if (m_backend->ReadFrame(pixels, size)) {
+        m_lastFrame = std::move(pixels);
+        m_lastFrameSize = size;
+    }
+}
+
+void RenderSystem::PruneRenderers() {
+    std::erase_if(m_renderers, [](const Handle<Renderer>& handle) { return handle.Get() == nullptr; });
+}
+
+void RenderSystem::UpdateStaticGeometry() {
+    std::vector<const MeshRenderer*> statics;
+    for (const Handle<Renderer>& handle : m_renderers) {
+        auto* mesh = dynamic_cast<const MeshRenderer*>(handle.Get());
+        if (mesh != nullptr && mesh->IsStatic() && mesh->IsActiveAndEnabled()) statics.push_back(mesh);
+    }
+    m_static.Update(statics);
+}
+
+std::vector<Camera*> RenderSystem::CamerasInDepthOrder(Engine& engine) const {
+    std::vector<Camera*> cameras = engine.Scenes().FindAll<Camera>();
+    std::erase_if(cameras, [](const Camera* camera) { return !camera->IsActiveAndEnabled(); });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    return cameras;
+}
+
+LightingState RenderSystem::CurrentLighting(Engine& engine) const {
+    LightingState lighting;
+    if (const auto* light = engine.Scenes().FindFirst<DirectionalLight>(); light && light->Enabled()) {
+        lighting.lightDirectionWorld = glm::normalize(light->Node().Forward());
+        lighting.lightColor = glm::vec3(light->Color()) * light->Intensity();
+    }
+    if (const auto* scene = engine.Scenes().FindFirst<SceneLighting>(); scene && scene->Enabled()) {
+        lighting.ambientColor = glm::vec3(scene->AmbientColor());
+        lighting.fogEnabled = scene->FogEnabled();
+        lighting.fogColor = glm::vec3(scene->FogColor());
+        lighting.fogStart = scene->FogStart();
+        lighting.fogEnd = scene->FogEnd();
+    } else {
+        lighting.ambientColor = glm::vec3(SceneLighting::kDefaultAmbient);
+    }
+    return lighting;
+}
+
+void RenderSystem::DrawCamera(Camera& camera, glm::ivec2 screenPixels, bool first, const LightingState& lighting) {
+    float aspect = screenPixels.y > 0 ? static_cast<float>(screenPixels.x) / static_cast<float>(screenPixels.y) : 1.0f;
+    glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+
+    CullAndCallHooks(camera, viewProjection);
+
+    CameraPass pass;
+    pass.viewportPixels = {0, 0, screenPixels.x, screenPixels.y};
+    // The first camera clears the colour; later ones draw over it and clear only the depth.
+    pass.clearColor = camera.ClearColor();
+    pass.clearColorBuffer = first;
+    pass.viewProjection = viewProjection;
+    pass.cameraPositionWorld = camera.Node().Position();
+    pass.lighting = lighting;
+    BuildBatches(camera, viewProjection, pass);
+
+    auto backendStart = SteadyClock::now();
+    m_backend->DrawCameraPass(pass);
+    m_stats.backendCpuSeconds += SecondsSince(backendStart);
+}
+
+void RenderSystem::CullAndCallHooks(Camera& camera, const glm::mat4& viewProjection) {
+    Frustum frustum(viewProjection);
+    m_visible.clear();
+    for (const Handle<Renderer>& handle : m_renderers) {
+        Renderer* renderer = handle.Get();
+        if (renderer == nullptr || !renderer->IsActiveAndEnabled()) continue;
+        ++m_stats.renderersConsidered;
+        if (frustum.Intersects(renderer->WorldBounds())) m_visible.push_back(renderer);
+    }
+    m_stats.renderersVisible += static_cast<int>(m_visible.size());
+
+    // Each visible renderer's object hears once per camera; a hook may change what is drawn.
+    m_hookedObjects.clear();
+    std::vector<Component*> components;
+    for (Renderer* renderer : m_visible) {
+        SceneObject* object = &renderer->Owner();
+        if (std::find(m_hookedObjects.begin(), m_hookedObjects.end(), object) != m_hookedObjects.end()) continue;
+        m_hookedObjects.push_back(object);
+        components.clear();
+        for (const auto& component : object->Components()) components.push_back(component.get());
+        for (Component* component : components) {
+            if (component->IsActiveAndEnabled()) component->OnBeforeCameraDraw(camera);
+        }
+    }
+}
+
+RenderSystem::StreamGeometry& RenderSystem::NextStream() {
+    if (m_streamsUsed == m_streams.size()) m_streams.emplace_back();
+    StreamGeometry& stream = m_streams[m_streamsUsed++];
+    stream.vertices.clear();
+    stream.indices.clear();
+    return stream;
+}
+
+void RenderSystem::BuildBatches(Camera& camera, const glm::mat4& viewProjection, CameraPass& pass) {
+    m_streamsUsed = 0;
+    AddSkies(pass);
+    AddStaticBatches(viewProjection, pass);
+    AddDynamicMeshes(pass);
+    AddParticles(camera, pass);
+    // Blended geometry after everything opaque, so what lies behind it is already drawn.
+    std::stable_partition(pass.batches.begin(), pass.batches.end(),
+                          [](const GeometryBatch& batch) { return !batch.state.blended || !batch.state.depthTested; });
+}
+
+void RenderSystem::AddSkies(CameraPass& pass) {
+    for (Renderer* renderer : m_visible) {
+        auto* sky = dynamic_cast<Sky*>(renderer);
+        if (sky == nullptr) continue;
+        StreamGeometry& stream = NextStream();
+        const MeshData& mesh = SkyMesh();
+        AppendTransformedMesh(mesh, sky->Node().LocalToWorld(), 0xffffffffu, stream.vertices, stream.indices);
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+            stream.vertices[i].colorRgba8 = PackColor(sky->ColorAt(mesh.vertices[i].normal.y));
+        }
+        GeometryBatch batch;
+        batch.state = {nullptr, false, false, false, false, false};
+        batch.vertices = &stream.vertices;
+        batch.indices = &stream.indices;
+        batch.indexCount = static_cast<std::uint32_t>(stream.indices.size());
+        pass.batches.push_back(batch);
+    }
+}
+
+void RenderSystem::AddStaticBatches(const glm::mat4& viewProjection, CameraPass& pass) {
+    Frustum frustum(viewProjection);
+    for (const StaticGeometry::Batch& staticBatch : m_static.Batches()) {
+        if (!frustum.Intersects(staticBatch.bounds)) continue;
+        GeometryBatch batch;
+        batch.state = staticBatch.state;
+        batch.vertices = &staticBatch.vertices;
+        batch.indices = &staticBatch.indices;
+        batch.indexCount = static_cast<std::uint32_t>(staticBatch.indices.size());
+        batch.cacheId = staticBatch.cacheId;
+        batch.cacheVersion = m_static.Version();
+        pass.batches.push_back(batch);
+    }
+}
+
+void RenderSystem::AddDynamicMeshes(CameraPass& pass) {
+    // Moving meshes are merged on the CPU into one stream per texture and blend mode: on a
+    // software rasteriser a draw call costs far more than transforming a few hundred vertices.
+    m_dynamicSlots.clear();
+    std::vector<std::pair<DynamicKey, StreamGeometry*>> groups;
+    for (Renderer* renderer : m_visible) {
+        auto* mesh = dynamic_cast<MeshRenderer*>(renderer);
+        if (mesh == nullptr || mesh->IsStatic()) continue;
+        DynamicKey key{mesh->GetTexture().get(), mesh->IsTransparent()};
+        auto [slot, added] = m_dynamicSlots.try_emplace(key, groups.size());
+        if (added) groups.emplace_back(key, &NextStream());
+        StreamGeometry& stream = *groups[slot->second].second;
+        AppendTransformedMesh(BuiltInMesh(mesh->Mesh()), mesh->Node().LocalToWorld(), PackColor(mesh->Color()),
+                              stream.vertices, stream.indices);
+    }
+    for (const auto& [key, stream] : groups) {
+        GeometryBatch batch;
+        batch.state.texture = std::get<0>(key);
+        batch.state.blended = std::get<1>(key);
+        batch.vertices = &stream->vertices;
+        batch.indices = &stream->indices;
+        batch.indexCount = static_cast<std::uint32_t>(stream->indices.size());
+        pass.batches.push_back(batch);
+    }
+}
+
+void RenderSystem::AddParticles(const Camera& camera, CameraPass& pass) {
+    StreamGeometry* stream = nullptr;
+    glm::quat rotation = camera.Node().Rotation();
+    glm::vec3 right = rotation * glm::vec3(1, 0, 0);
+    glm::vec3 up = rotation * glm::vec3(0, 1, 0);
+    glm::vec3 towardsCamera = rotation * glm::vec3(0, 0, -1);
+    for (Renderer* renderer : m_visible) {
+        auto* emitter = dynamic_cast<ParticleEmitter*>(renderer);
+        if (emitter == nullptr || emitter->Particles().empty()) continue;
+        if (stream == nullptr) stream = &NextStream();
+        for (const ParticleEmitter::Particle& particle : emitter->Particles()) {
+            float half = 0.5f * emitter->SizeAt(particle.ageSeconds);
+            std::uint32_t color = PackColor(emitter->ColorAt(particle.ageSeconds));
+            auto base = static_cast<std::uint32_t>(stream->vertices.size());
+            const glm::vec3& p = particle.positionWorld;
+            stream->vertices.push_back({p - right * half - up * half, towardsCamera, {0, 0}, color});
+            stream->vertices.push_back({p + right * half - up * half, towardsCamera, {1, 0}, color});
+            stream->vertices.push_back({p + right * half + up * half, towardsCamera, {1, 1}, color});
+            stream->vertices.push_back({p - right * half + up * half, towardsCamera, {0, 1}, color});
+            stream->indices.insert(stream->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+    if (stream == nullptr) return;
+    GeometryBatch batch;
+    batch.state = {nullptr, false, true, true, true, false};
+    batch.vertices = &stream->vertices;
+    batch.indices = &stream->indices;
+    batch.indexCount = static_cast<std::uint32_t>(stream->indices.size());
+    pass.batches.push_back(batch);
+}
+
+}  // namespace engine

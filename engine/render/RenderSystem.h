@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "engine/engine/EngineSystem.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/StaticGeometry.h"
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Engine;
+class Renderer;
+class SceneObject;
+
+// What the last frame cost and drew.
+struct RenderStats {
+    int camerasDrawn = 0;
+    int renderersConsidered = 0;  // summed over cameras
+    int renderersVisible = 0;     // summed over cameras
+    int drawCalls = 0;
+    int staticBatches = 0;
+    int uiQuads = 0;
+    double ownCpuSeconds = 0.0;      // culling, hooks and batching, without the backend
+    double backendCpuSeconds = 0.0;  // time spent inside the backend (GL calls)
+};
+
+// Draws the frame: every active camera in ascending depth order (cull, visibility hooks of
+// the visible renderers' objects, then the sky, opaque and blended geometry and particles),
+// then the UI quads of Engine::UiDraw() on top, which it clears. With a headless platform the
+// backend draws nothing but everything up to the draw is done, so the hooks run in tests.
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
+    // Writes the screenshot asked for with SetScreenshotOnExit.
+    ~RenderSystem() override;
+
+    // The GL backend when a GL context is current (a window was opened), else the headless one.
+    static std::unique_ptr<RenderBackend> MakeBackend(Engine& engine);
+
+    void OnRender(Engine& engine) override;
+
+    // Keeps a copy of every drawn frame and writes the last one as a PNG file when the system
+    // goes (at engine shutdown). An error names the file when it cannot be written or when no
+    // frame was drawn (a headless run).
+    void SetScreenshotOnExit(std::filesystem::path file);
+    // Writes the last kept frame now; false (with the error in the log) when there is none or
+    // the file cannot be written. Frames are kept only after SetScreenshotOnExit or KeepFrames.
+    bool SaveLastFrame(const std::filesystem::path& file) const;
+    void KeepFrames(bool keep) { m_keepFrames = keep; }
+    // The last kept frame, RGBA8 rows from top to bottom (empty when none).
+    const std::vector<std::uint8_t>& LastFramePixels() const { return m_lastFrame; }
+    glm::ivec2 LastFrameSize() const { return m_lastFrameSize; }
+
+    const RenderStats& Stats() const { return m_stats; }
+    RenderBackend& Backend() { return *m_backend; }
+
+    // Renderer side: while a renderer is active and enabled it is listed here.
+    void AddRenderer(Renderer& renderer);
+    void RemoveRenderer(Renderer& renderer);
+
+    static constexpr const char* kNoFrameToSave = "screenshot {0}: no frame was drawn (headless run)";
+    static constexpr const char* kCannotWriteScreenshot = "screenshot {0}: cannot write the file";
+
+private:
+    struct StreamGeometry {
+        std::vector<MeshVertex> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+    using DynamicKey = std::tuple<const Texture*, bool>;
+
+    std::vector<Camera*> CamerasInDepthOrder(Engine& engine) const;
+    LightingState CurrentLighting(Engine& engine) const;
+    void PruneRenderers();
+    void UpdateStaticGeometry();
+    void DrawCamera(Camera& camera, glm::ivec2 screenPixels, bool first, const LightingState& lighting);
+    void CullAndCallHooks(Camera& camera, const glm::mat4& viewProjection);
+    void BuildBatches(Camera& camera, const glm::mat4& viewProjection, CameraPass& pass);
+    void AddSkies(CameraPass& pass);
+    void AddStaticBatches(const glm::mat4& viewProjection, CameraPass& pass);
+    void AddDynamicMeshes(CameraPass& pass);
+    void AddParticles(const Camera& camera, CameraPass& pass);
+    StreamGeometry& NextStream();
+    void KeepFrame();
+
+    std::unique_ptr<RenderBackend> m_backend;
+    std::vector<Handle<Renderer>> m_renderers;
+    StaticGeometry m_static;
+    std::vector<Renderer*> m_visible;          // this camera's visible renderers
+    std::vector<SceneObject*> m_hookedObjects;  // objects whose hooks ran for this camera
+    std::deque<StreamGeometry> m_streams;       // per-camera scratch geometry, reused (stable addresses)
+    std::size_t m_streamsUsed = 0;
+    std::map<DynamicKey, std::size_t> m_dynamicSlots;
+    RenderStats m_stats;
+    std::filesystem::path m_screenshotFile;
+    bool m_keepFrames = false;
+    std::vector<std::uint8_t> m_lastFrame;
+    glm::ivec2 m_lastFrameSize{0};
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/Component.h"
+
+namespace game {
+
+// A blob shadow under a character: after all frame updates it lies at m_forceHeight with the
+// character's place on the ground and only its heading (it never tilts).
+class Marukage : public engine::Component {
+public:
+    static void Describe(engine::ComponentDescriptor<Marukage>& d) { d.Field("m_forceHeight", &Marukage::m_forceHeight); }
+
+    float ForceHeight() const { return m_forceHeight; }
+    void SetForceHeight(float height) { m_forceHeight = height; }
+
+    void OnLateFrame() override;
+
+private:
+    float m_forceHeight = 0.0f;  // world height of the shadow
+};
+
+}  // namespace game

@@ -1,0 +1,208 @@
+#include "RenderTestEngine.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Sky.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rendertest::RenderTestEngine;
+
+// Records which cameras drew its object, in order.
+class DrawRecorder : public engine::Component {
+public:
+    void OnBeforeCameraDraw(engine::Camera& camera) override { cameras.push_back(camera.Owner().Name()); }
+    std::vector<std::string> cameras;
+};
+
+engine::SceneObject* AddBox(engine::Engine& e, const std::string& name, glm::vec3 position, bool isStatic = false) {
+    engine::SceneObject* object = e.CreateObject(name);
+    object->Node().SetPosition(position);
+    object->AddComponent<engine::MeshRenderer>()->SetStatic(isStatic);
+    return object;
+}
+
+struct VisibilityCase {
+    const char* name;
+    glm::vec3 position;
+    bool visible;
+};
+
+class VisibilityHookTest : public ::testing::TestWithParam<VisibilityCase> {};
+
+TEST_P(VisibilityHookTest, HookRunsOnlyWhenTheCameraSeesTheRenderer) {
+    RenderTestEngine t;
+    t.AddCamera("Eye");
+    auto* recorder = AddBox(t.Engine(), "Box", GetParam().position)->AddComponent<DrawRecorder>();
+    t.Engine().RunFrame();
+    EXPECT_EQ(recorder->cameras.size(), GetParam().visible ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, VisibilityHookTest,
+    ::testing::Values(VisibilityCase{"InFront", {0, 0, 10}, true}, VisibilityCase{"Behind", {0, 0, -10}, false},
+                      VisibilityCase{"FarLeftOutOfView", {-100, 0, 10}, false},
+                      VisibilityCase{"StraddlingTheLeftEdge", {-3.9f, 0, 10}, true},
+                      VisibilityCase{"BeyondTheFarPlane", {0, 0, 1100}, false},
+                      VisibilityCase{"TouchingTheNearPlane", {0, 0, 0.5f}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RenderSystem, HookTellsEachCameraInDepthOrder) {
+    RenderTestEngine t;
+    t.AddCamera("Front", {0, 0, 0}, 5.0f);
+    t.AddCamera("Back", {0, 0, 0}, -1.0f);
+    auto* recorder = AddBox(t.Engine(), "Box", {0, 0, 10})->AddComponent<DrawRecorder>();
+    t.Engine().RunFrame();
+    EXPECT_EQ(recorder->cameras, (std::vector<std::string>{"Back", "Front"}));
+    EXPECT_EQ(t.Render().Stats().camerasDrawn, 2);
+}
+
+TEST(RenderSystem, DisabledOrInactiveRenderersAreNotDrawnNorHooked) {
+    RenderTestEngine t;
+    t.AddCamera("Eye");
+    engine::SceneObject* disabled = AddBox(t.Engine(), "Disabled", {0, 0, 10});
+    auto* disabledRecorder = disabled->AddComponent<DrawRecorder>();
+    disabled->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    engine::SceneObject* inactive = AddBox(t.Engine(), "Inactive", {0, 0, 10});
+    auto* inactiveRecorder = inactive->AddComponent<DrawRecorder>();
+    inactive->SetActive(false);
+    t.Engine().RunFrame();
+    EXPECT_TRUE(disabledRecorder->cameras.empty());
+    EXPECT_TRUE(inactiveRecorder->cameras.empty());
+    EXPECT_EQ(t.Render().Stats().renderersConsidered, 0);
+
+    disabled->GetComponent<engine::MeshRenderer>()->SetEnabled(true);
+    t.Engine().RunFrame();
+    EXPECT_EQ(disabledRecorder->cameras.size(), 1u);
+}
+
+TEST(RenderSystem, ObjectWithTwoRenderersHearsOncePerCamera) {
+    RenderTestEngine t;
+    t.AddCamera("Eye");
+    engine::SceneObject* object = AddBox(t.Engine(), "Box", {0, 0, 10});
+    object->AddComponent<engine::MeshRenderer>();
+    auto* recorder = object->AddComponent<DrawRecorder>();
+    t.Engine().RunFrame();
+    EXPECT_EQ(recorder->cameras.size(), 1u);
+}
+
+TEST(RenderSystem, DestroyedRendererLeavesTheListAtTheEndOfTheFrame) {
+    RenderTestEngine t;
+    t.AddCamera("Eye");
+    engine::SceneObject* box = AddBox(t.Engine(), "Box", {0, 0, 10});
+    t.Engine().RunFrame();
+    EXPECT_EQ(t.Render().Stats().renderersVisible, 1);
+    box->Destroy();
+    t.Engine().RunFrame();  // still drawn in the frame of the request
+    t.Engine().RunFrame();
+    EXPECT_EQ(t.Render().Stats().renderersConsidered, 0);
+}
+
+TEST(RenderSystem, StaticAndMovingBoxesMergeIntoOneDrawCallEach) {
+    RenderTestEngine t;
+    t.AddCamera("Eye", {5, 5, -30});
+    for (int i = 0; i < 60; ++i) AddBox(t.Engine(), "Static", {i % 10 + 1.0f, 0, 10 + i / 10}, true);
+    for (int i = 0; i < 40; ++i) AddBox(t.Engine(), "Moving", {i % 10 + 1.0f, 2, 10 + i / 10}, false);
+    t.Engine().RunFrame();
+    EXPECT_EQ(t.Render().Stats().renderersVisible, 100);
+    EXPECT_EQ(t.Render().Stats().staticBatches, 1);
+    EXPECT_EQ(t.Render().Stats().drawCalls, 2);
+}
+
+TEST(RenderSystem, MaterialsAndBlendingSplitTheBatches) {
+    RenderTestEngine t;
+    t.AddCamera("Eye", {0, 5, -30});
+    auto texture = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>{255, 0, 0, 255});
+    AddBox(t.Engine(), "Plain", {0, 0, 10}, true);
+    AddBox(t.Engine(), "Textured", {1, 0, 10}, true)->GetComponent<engine::MeshRenderer>()->SetTexture(texture);
+    AddBox(t.Engine(), "Glass", {2, 0, 10}, true)
+        ->GetComponent<engine::MeshRenderer>()
+        ->SetColor({1, 1, 1, 0.5f});
+    AddBox(t.Engine(), "Far", {200, 0, 10}, true);  // another ground cell
+    t.Engine().RunFrame();
+    EXPECT_EQ(t.Render().Stats().staticBatches, 4);
+    EXPECT_EQ(t.Render().Stats().drawCalls, 3);  // the far cell is out of view
+}
+
+TEST(StaticGeometry, RebuildsOnlyWhenAStaticRendererChanges) {
+    RenderTestEngine t;
+    engine::SceneObject* box = AddBox(t.Engine(), "Box", {0, 0, 10}, true);
+    const auto* renderer = box->GetComponent<engine::MeshRenderer>();
+    engine::StaticGeometry geometry;
+    EXPECT_TRUE(geometry.Update({renderer}));
+    EXPECT_FALSE(geometry.Update({renderer}));
+    box->Node().SetPosition({0, 3, 10});
+    EXPECT_TRUE(geometry.Update({renderer}));
+    ASSERT_EQ(geometry.Batches().size(), 1u);
+    float top = -1e9f;
+    for (const auto& vertex : geometry.Batches()[0].vertices) top = std::max(top, vertex.position.y);
+    EXPECT_FLOAT_EQ(top, 3.5f);
+    box->GetComponent<engine::MeshRenderer>()->SetColor({0, 1, 0, 1});
+    EXPECT_TRUE(geometry.Update({renderer}));
+    EXPECT_TRUE(geometry.Update({}));
+    EXPECT_TRUE(geometry.Batches().empty());
+}
+
+TEST(RenderSystem, UiQuadsAreDrawnInRunsOfOneTextureAndCleared) {
+    RenderTestEngine t;
+    auto a = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
+    auto b = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
+    for (const engine::Texture* texture : {a.get(), a.get(), b.get(), static_cast<engine::Texture*>(nullptr), a.get()}) {
+        engine::UiQuad quad;
+        quad.texture = texture;
+        t.Engine().UiDraw().quads.push_back(quad);
+    }
+    t.Engine().RunFrame();
+    EXPECT_EQ(t.Render().Stats().uiQuads, 5);
+    EXPECT_EQ(t.Render().Stats().drawCalls, 4);
+    EXPECT_TRUE(t.Engine().UiDraw().quads.empty());
+}
+
+TEST(RenderSystem, SkyIsDrawnFirstAndStaysVisibleFromInside) {
+    RenderTestEngine t;
+    t.AddCamera("Eye");
+    engine::SceneObject* sky = t.Engine().CreateObject("Sky");
+    sky->Node().SetLocalScale(glm::vec3(500.0f));
+    auto* recorder = sky->AddComponent<DrawRecorder>();
+    sky->AddComponent<engine::Sky>();
+    t.Engine().RunFrame();
+    EXPECT_EQ(recorder->cameras.size(), 1u);
+    EXPECT_EQ(t.Render().Stats().drawCalls, 1);
+}
+
+TEST(RenderSystem, SkyGradientRunsFromBottomThroughHorizonToTop) {
+    engine::Sky sky;
+    sky.SetColors({0, 0, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1});
+    EXPECT_EQ(sky.ColorAt(1.0f), glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(sky.ColorAt(0.0f), glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(sky.ColorAt(-1.0f), glm::vec4(0, 0, 0, 1));
+    EXPECT_EQ(sky.ColorAt(0.5f), glm::vec4(0.5f, 0.5f, 1, 1));
+    EXPECT_EQ(sky.ColorAt(3.0f), glm::vec4(0, 0, 1, 1));
+}
+
+TEST(RenderSystem, HeadlessScreenshotReportsThatNoFrameWasDrawn) {
+    RenderTestEngine t;
+    t.Render().KeepFrames(true);
+    t.Engine().RunFrame();
+    engine::LogCapture log;
+    EXPECT_FALSE(t.Render().SaveLastFrame(t.Root() / "shot.png"));
+    std::string expected = "screenshot " + (t.Root() / "shot.png").string() + ": no frame was drawn (headless run)";
+    EXPECT_TRUE(log.Contains(engine::LogKind::Error, expected));
+    EXPECT_FALSE(std::filesystem::exists(t.Root() / "shot.png"));
+}
+
+TEST(RenderSystem, CullingTakesTheNodeScaleIntoAccount) {
+    RenderTestEngine t;
+    t.AddCamera("Eye");
+    // Its centre is far left, but a scale of 100 makes it reach into the view.
+    engine::SceneObject* wide = AddBox(t.Engine(), "Wide", {-40, 0, 10});
+    wide->Node().SetLocalScale({100, 1, 1});
+    auto* recorder = wide->AddComponent<DrawRecorder>();
+    t.Engine().RunFrame();
+    EXPECT_EQ(recorder->cameras.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace rendertest {
+
+namespace fs = std::filesystem;
+
+// A headless engine over a temporary assets folder with an empty scene list, and helpers to
+// place a camera and write resource files.
+class RenderTestEngine {
+public:
+    RenderTestEngine()
+        : m_root(fs::temp_directory_path() /
+                 ("roadwheel-render-" + std::to_string(::getpid()) + "-" + std::to_string(++s_counter))) {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "Resources");
+        std::ofstream(m_root / "ProjectSettings.json") << R"({"scenes": []})";
+        engine::EngineOptions options;
+        options.assetsRoot = m_root;
+        m_engine = std::make_unique<engine::Engine>(std::move(options));
+    }
+    ~RenderTestEngine() {
+        m_engine.reset();
+        fs::remove_all(m_root);
+    }
+
+    engine::Engine& Engine() { return *m_engine; }
+    engine::RenderSystem& Render() { return *m_engine->System<engine::RenderSystem>(); }
+    const fs::path& Root() const { return m_root; }
+
+    // A perspective camera at position looking along +Z (tagged as the main camera).
+    engine::Camera* AddCamera(const std::string& name, glm::vec3 position = {0, 0, 0}, float depth = 0.0f) {
+        engine::SceneObject* object = m_engine->CreateObject(name);
+        object->SetTag("MainCamera");
+        object->Node().SetPosition(position);
+        auto* camera = object->AddComponent<engine::Camera>();
+        camera->SetDepth(depth);
+        return camera;
+    }
+
+private:
+    inline static int s_counter = 0;
+    fs::path m_root;
+    std::unique_ptr<engine::Engine> m_engine;
+};
+
+}  // namespace rendertest

@@ -1,0 +1,114 @@
+// Opens the real window under a virtual X server with Mesa's software renderer, runs the demo
+// scene for a few frames and checks the screenshot it saved.
+#include "engine/engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Sky.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDemoScene = "Scenes/Demo/RenderDemo";
+
+bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // top row first
+
+    // x from the left, y from the bottom, as the engine counts.
+    glm::ivec3 At(int x, int y) const {
+        std::size_t i = (static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+// Where the demo's objects should appear, worked out from the same scene file headless.
+struct Expected {
+    glm::ivec2 redBoxPixel;
+    glm::ivec3 skyTopColor;
+};
+
+Expected ExpectedFromScene(glm::ivec2 screen) {
+    engine::EngineOptions options;
+    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
+    options.platform = std::make_unique<engine::HeadlessPlatform>(screen);
+    engine::Engine engine(std::move(options));
+    engine.Scenes().LoadAsync(kDemoScene, engine::LoadSceneMode::Single);
+    engine.RunFrame();
+    engine::Camera* camera = engine::Camera::Main();
+    engine::SceneObject* box = engine.Scenes().FindByName("RedBox");
+    auto* sky = engine.Scenes().FindFirst<engine::Sky>();
+    if (camera == nullptr || box == nullptr || sky == nullptr) return {};
+    glm::vec3 boxOnScreen = camera->WorldToScreenPoint(box->Node().Position(), screen);
+    // The top middle pixel looks half the field of view above the camera's forward axis.
+    float halfFov = glm::radians(camera->FieldOfViewDegrees()) * 0.5f;
+    glm::vec3 topRay = camera->Node().Rotation() * glm::normalize(glm::vec3(0.0f, std::tan(halfFov), 1.0f));
+    glm::vec4 skyColor = sky->ColorAt(topRay.y) * 255.0f;
+    return {glm::ivec2(boxOnScreen), glm::ivec3(glm::round(glm::vec3(skyColor)))};
+}
+
+void ExpectNear(glm::ivec3 actual, glm::ivec3 expected, int tolerance, const char* what) {
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(actual[c], expected[c], tolerance)
+            << what << ": channel " << c << " is " << actual[c] << ", expected about " << expected[c];
+    }
+}
+
+}  // namespace
+
+TEST(WindowTest, DemoSceneScreenshotShowsTheSkyAndTheBoxes) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
+
+    fs::path folder = fs::temp_directory_path() / ("roadwheel-window-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::path shot = folder / "shot.png";
+    fs::path log = folder / "run.log";
+    // The shader cache lives in the build folder, so later runs start warm.
+    fs::path cache = fs::path(ROADWHEEL_BINARY).parent_path().parent_path() / "mesa-shader-cache";
+    std::string command = "MESA_SHADER_CACHE_DIR='" + cache.string() + "' LIBGL_ALWAYS_SOFTWARE=1 "
+                          "xvfb-run -a -s '-screen 0 540x960x24' '" ROADWHEEL_BINARY "' --scene " +
+                          std::string(kDemoScene) + " --frames 8 --data-dir '" + folder.string() +
+                          "' --screenshot '" + shot.string() + "' >'" + log.string() + "' 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_EQ(status, 0) << "the windowed run failed:\n" << ReadAll(log);
+
+    Screenshot image;
+    ASSERT_TRUE(engine::ReadPngFile(shot, image.width, image.height, image.rgba)) << "no screenshot at " << shot;
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+
+    Expected expected = ExpectedFromScene({image.width, image.height});
+    ExpectNear(image.At(image.width / 2, image.height - 1), expected.skyTopColor, 14, "sky at the top");
+
+    glm::ivec3 box = image.At(expected.redBoxPixel.x, expected.redBoxPixel.y);
+    EXPECT_GT(box.r, 120) << "the red box is not drawn where it stands";
+    EXPECT_LT(box.g, 60);
+    EXPECT_LT(box.b, 60);
+    // Below the box there is ground, not the sky or the clear colour.
+    glm::ivec3 ground = image.At(image.width / 2, 40);
+    EXPECT_GT(ground.g, ground.r);
+    EXPECT_GT(ground.g, ground.b);
+    fs::remove_all(folder);
+}
