@@ -165,6 +165,27 @@ void Engine::Shutdown() {
     CallComponents(&Component::OnApplicationQuit);
     m_scenes->UnloadAll();
     m_tasks.StopAll();
+    // Last, so that what the quitting and destroyed hooks saved is checkpointed with the rest.
+    if (m_preferences) {
+        m_preferences->Save();
+        m_preferences.reset();
+    }
+}
+
+PreferenceStore& Engine::Preferences() {
+    if (m_preferences) return *m_preferences;
+    if (m_dataDir.empty()) {
+        m_preferences = PreferenceStore::OpenInMemory();
+        return *m_preferences;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(m_dataDir, error);
+    if (error) {
+        throw PreferenceStoreError(fmt::format("preference store {}: cannot create the data folder: {}",
+                                               (m_dataDir / PreferenceStore::kFileName).string(), error.message()));
+    }
+    m_preferences = PreferenceStore::OpenFile(m_dataDir / PreferenceStore::kFileName);
+    return *m_preferences;
 }
 
 void Engine::SetPaused(bool paused) {

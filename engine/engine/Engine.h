@@ -12,6 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/tasks/TaskScheduler.h"
 
 #include <cstdint>
@@ -65,6 +66,10 @@ public:
     const std::filesystem::path& AssetsRoot() const { return m_assetsRoot; }
     const std::filesystem::path& DataDir() const { return m_dataDir; }
     glm::ivec2 ScreenSizePixels() const { return m_platform->ScreenSizePixels(); }
+    // The preference store, opened on first use at DataDir()/preferences.sqlite3 (the folder is
+    // created), or in memory when there is no data folder. Throws PreferenceStoreError when the
+    // file cannot be opened or is not ours; the file is then left as it is.
+    PreferenceStore& Preferences();
     // The UI quads of this frame: the UI system fills it, the renderer draws and clears it.
     UiDrawList& UiDraw() { return m_uiDraw; }
 
@@ -119,6 +124,7 @@ private:
     ContentLoader m_loader;
     TaskScheduler m_tasks;
     std::unique_ptr<SceneManager> m_scenes;
+    std::unique_ptr<PreferenceStore> m_preferences;
     UiDrawList m_uiDraw;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::map<std::type_index, EngineSystem*> m_systemsByType;

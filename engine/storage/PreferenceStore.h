@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/storage/SqliteDatabase.h"
+#include "engine/storage/SqliteStatement.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A preference database that cannot be opened, is not ours or cannot be set up. The message
+// names the file and the library's reason. The file is never replaced or changed.
+class PreferenceStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The kinds of value the store holds; the kind column of a row says which.
+enum class PreferenceKind { Int, Float, String, Other };
+
+// The preference store: 32-bit integers, floats and strings under string keys, in one SQLite
+// database with the table preferences(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value), where
+// kind is "int", "float" or "string" and value holds the value in SQLite's own type for it
+// (INTEGER, REAL, TEXT), so saved progress can be read with the sqlite3 tool.
+//
+// Durability: write-ahead log, full synchronisation; every write is its own transaction,
+// committed before the call returns, so a crash or kill right after it loses nothing.
+// Save() checkpoints the log into the database file.
+//
+// Reading under another type: a getter returns the stored value only when the row's kind is
+// the getter's kind and its value has the matching SQLite type; any other row (another kind,
+// or a hand-edited value of the wrong type) reads as the getter's default, exactly as an absent
+// key does, and is left unchanged. HasKey is true for such a row and KindOf tells its kind.
+//
+// Failures: opening throws PreferenceStoreError; a write or read that the database refuses
+// (disk full, locked) is logged as an error naming the file and the key; the write returns
+// false and the read its default. Main thread only.
+class PreferenceStore {
+public:
+    static constexpr const char* kFileName = "preferences.sqlite3";
+
+    // Opens the database at file, creating it (and its table) when the file is new or empty.
+    static std::unique_ptr<PreferenceStore> OpenFile(const std::filesystem::path& file);
+    // A store that lives in memory and is lost when closed (tests, runs without a data folder).
+    static std::unique_ptr<PreferenceStore> OpenInMemory();
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    bool SetInt(std::string_view key, std::int32_t value);
+    // NaN cannot be stored (the database would hold null); it is refused with an error.
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
+
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    bool HasKey(std::string_view key) const;
+    // The kind of the row under key; nothing when the key is absent.
+    std::optional<PreferenceKind> KindOf(std::string_view key) const;
+    // Every key, in ascending order.
+    std::vector<std::string> Keys() const;
+
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+    // Writes the log into the database file (a checkpoint). Nothing is lost without it.
+    bool Save();
+
+    // The database file; empty for an in-memory store.
+    const std::filesystem::path& File() const { return m_file; }
+
+private:
+    PreferenceStore(SqliteDatabase database, std::filesystem::path file);
+
+    void PrepareStatements();
+    bool RunWrite(SqliteStatement& statement, std::string_view key) const;
+    // Steps the lookup for key; true with the row current when the key exists.
+    bool FindRow(std::string_view key) const;
+    void ReportFailure(std::string_view action, std::string_view key) const;
+    std::string Describe() const;
+
+    SqliteDatabase m_database;
+    std::filesystem::path m_file;
+    // Declared after the database: statements are finalized before it closes.
+    mutable SqliteStatement m_select;
+    SqliteStatement m_upsert;
+    SqliteStatement m_delete;
+    SqliteStatement m_deleteAll;
+    mutable SqliteStatement m_keys;
+};
+
+}  // namespace engine

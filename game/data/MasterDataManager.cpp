@@ -1,0 +1,87 @@
+#include "game/data/MasterDataManager.h"
+
+#include "engine/content/Asset.h"
+#include "engine/core/Log.h"
+#include "engine/engine/Engine.h"
+#include "game/data/CsvManager.h"
+#include "game/data/MasterDataFactoryTable.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+namespace game {
+
+namespace {
+
+constexpr const char* kCsvFolder = "Csv";
+constexpr const char* kKindSuffix = "MasterData";
+constexpr const char* kNotMasterDataLog = " is not MasterData";
+
+std::string ResourceName(const std::string& resourcePath) {
+    const std::size_t slash = resourcePath.find_last_of('/');
+    return slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1);
+}
+
+}  // namespace
+
+std::map<std::type_index, std::vector<std::shared_ptr<MasterDataBase>>>& MasterDataManager::_masterDataDictionary() {
+    static std::map<std::type_index, std::vector<std::shared_ptr<MasterDataBase>>> dictionary;
+    return dictionary;
+}
+
+bool MasterDataManager::Initialize() {
+    try {
+        LoadMasterData();
+        return true;
+    } catch (const MasterDataError& error) {
+        engine::Log::Error(error.what());
+        return false;
+    }
+}
+
+void MasterDataManager::LoadMasterData() {
+    auto& resources = engine::Engine::Current().Resources();
+    for (const auto& asset : resources.LoadAll<engine::TextAsset>(kCsvFolder)) {
+        LoadResource(asset->ResourcePath(), asset->Text());
+    }
+}
+
+void MasterDataManager::LoadResource(const std::string& resourcePath, const std::string& text) {
+    const std::string kindName = ResourceName(resourcePath) + kKindSuffix;
+    const MasterDataFactoryTable::Entry* entry = MasterDataFactoryTable::Find(kindName);
+    if (entry == nullptr) throw MasterDataError(fmt::format("{}: no record kind is named {}", resourcePath, kindName));
+    const std::vector<CsvManager::Row> rows = CsvManager::CreateRowDataList(text);
+    std::vector<std::shared_ptr<MasterDataBase>> records;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        std::shared_ptr<MasterDataBase> record = entry->create();
+        if (!record) {
+            engine::Log::Error(kindName + kNotMasterDataLog);
+            continue;
+        }
+        try {
+            record->Initialize(rows[i]);
+        } catch (const std::out_of_range&) {
+            throw MasterDataError(fmt::format("{} line {}: {} fields, fewer than a {} reads", resourcePath, i + 1,
+                                              rows[i].size(), kindName));
+        } catch (const MasterDataError& error) {
+            throw MasterDataError(fmt::format("{} line {}: {}", resourcePath, i + 1, error.what()));
+        }
+        records.push_back(std::move(record));
+    }
+    if (!_masterDataDictionary().emplace(entry->type, std::move(records)).second) {
+        throw MasterDataError(fmt::format("{}: the kind {} is already loaded", resourcePath, kindName));
+    }
+}
+
+const std::vector<std::shared_ptr<MasterDataBase>>& MasterDataManager::RecordsOf(std::type_index type, const std::string& typeName) {
+    auto it = _masterDataDictionary().find(type);
+    if (it == _masterDataDictionary().end()) {
+        throw MasterDataError(fmt::format("master data of kind {} is not loaded", typeName));
+    }
+    return it->second;
+}
+
+void MasterDataManager::Clear() { _masterDataDictionary().clear(); }
+
+}  // namespace game

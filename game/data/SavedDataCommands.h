@@ -1,0 +1,24 @@
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+namespace game {
+
+// Saved progress from the command line, through the save records and the current engine's
+// preference store.
+
+// Prints every saved value, one "key = value" a line, decoded by its save record's type
+// (lists as [3, 1], durations and date-times in their text forms); an absent key prints its
+// default followed by " (default)"; a value that does not decode prints "error: <reason>" in
+// its place. Keys in the store that no save record names follow, marked " (unknown key)".
+// Returns 0, or 1 when a value did not decode or the store could not be opened (the reason
+// is printed).
+int PrintSavedValues(std::ostream& out);
+
+// Writes one "key=value" (lists as [3,1], booleans as true/false) through its save record.
+// An unknown key, a missing "=" or a value that does not parse is reported on error and
+// nothing is written. Returns 0 on success, 1 otherwise.
+int WriteSavedValue(std::string_view assignment, std::ostream& error);
+
+}  // namespace game
