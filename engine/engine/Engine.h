@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/TaskScheduler.h"
 
@@ -64,6 +65,8 @@ public:
     const std::filesystem::path& AssetsRoot() const { return m_assetsRoot; }
     const std::filesystem::path& DataDir() const { return m_dataDir; }
     glm::ivec2 ScreenSizePixels() const { return m_platform->ScreenSizePixels(); }
+    // What the UI canvases draw this frame (filled by the UI system, drawn by the renderer).
+    engine::UiDrawList& UiDraw() { return m_uiDraw; }
 
     // A new empty object under parent, or at the top of the active scene.
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<SceneManager> m_scenes;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::map<std::type_index, EngineSystem*> m_systemsByType;
+    UiDrawList m_uiDraw;
 
     // Every live component in creation order; destroyed ones leave a null until compaction.
     std::vector<Component*> m_components;
