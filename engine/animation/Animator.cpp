@@ -14,9 +14,9 @@ namespace engine {
 
 namespace {
 
-float NormalizedTime(const AnimatorState& state, float time) {
-    if (state.clip.length <= 0.0f) return time > 0.0f ? 1.0f : 0.0f;
-    return time / state.clip.length;
+float NormalizedTime(const AnimatorState& state, double time) {
+    if (state.clip.length <= 0.0f) return time > 0.0 ? 1.0f : 0.0f;
+    return static_cast<float>(time / state.clip.length);
 }
 
 void ApplyValue(SceneObject& target, AnimatedProperty property, const glm::vec4& value) {
@@ -143,43 +143,43 @@ void Animator::UpdateLayer(std::size_t index, float deltaSeconds) {
     runtime.entered = false;
     if (runtime.pending) {
         runtime.state = runtime.pending->first;
-        runtime.time = runtime.pending->second * layer.states[static_cast<std::size_t>(runtime.state)].clip.length;
+        runtime.time = static_cast<double>(runtime.pending->second) * layer.states[static_cast<std::size_t>(runtime.state)].clip.length;
         runtime.pending.reset();
         runtime.entered = true;
     }
     const AnimatorState& state = layer.states[static_cast<std::size_t>(runtime.state)];
-    float from = runtime.time;
-    runtime.time += deltaSeconds * m_speed * state.speed;
-    float to = runtime.time;
+    double from = runtime.time;
+    runtime.time += static_cast<double>(deltaSeconds) * m_speed * state.speed;
+    double to = runtime.time;
     ApplyTracks(state, to);
     FireEvents(state, from, to, runtime.entered);
 }
 
-void Animator::ApplyTracks(const AnimatorState& state, float time) {
-    float length = state.clip.length;
-    float local = time;
-    if (length > 0.0f) {
+void Animator::ApplyTracks(const AnimatorState& state, double time) {
+    double length = state.clip.length;
+    double local = time;
+    if (length > 0.0) {
         local = state.clip.loop ? std::fmod(time, length) : std::min(time, length);
-        if (local < 0.0f) local += length;
+        if (local < 0.0) local += length;
         // A loop that lands exactly on its end shows the end, not the start.
-        if (state.clip.loop && local == 0.0f && time > 0.0f) local = length;
+        if (state.clip.loop && local == 0.0 && time > 0.0) local = length;
     }
     for (const AnimationTrack& track : state.clip.tracks) {
         SceneObject* target = track.path.empty() ? &Owner() : Owner().Find(track.path);
-        if (target != nullptr) ApplyValue(*target, track.property, track.Sample(local));
+        if (target != nullptr) ApplyValue(*target, track.property, track.Sample(static_cast<float>(local)));
     }
 }
 
-void Animator::FireEvents(const AnimatorState& state, float from, float to, bool inclusiveStart) {
+void Animator::FireEvents(const AnimatorState& state, double from, double to, bool inclusiveStart) {
     if (state.clip.events.empty() || to < from) return;
-    float length = state.clip.length;
+    double length = state.clip.length;
     bool loops = state.clip.loop && length > 0.0f;
     int firstCycle = loops ? static_cast<int>(std::floor(from / length)) : 0;
     int lastCycle = loops ? static_cast<int>(std::floor(to / length)) : 0;
     Handle<Animator> self(this);
     for (int cycle = firstCycle; cycle <= lastCycle; ++cycle) {
         for (const ClipEvent& event : state.clip.events) {
-            float at = event.time + static_cast<float>(cycle) * length;
+            double at = static_cast<double>(event.time) + cycle * length;
             bool passed = (at > from || (inclusiveStart && at == from)) && at <= to;
             if (!passed) continue;
             CallEvent(state, event);

@@ -71,7 +71,7 @@ public:
 private:
     struct LayerRuntime {
         int state = -1;
-        float time = 0.0f;  // seconds into the state at its own pace
+        double time = 0.0;  // seconds into the state at its own pace (double: frame steps add up exactly enough)
         std::optional<std::pair<int, float>> pending;  // state index, normalized time
         bool entered = false;  // the state became current in this update
     };
@@ -79,8 +79,8 @@ private:
     void ResetLayers();
     void RequestPlay(int layer, int state, float normalizedTime);
     void UpdateLayer(std::size_t index, float deltaSeconds);
-    void ApplyTracks(const AnimatorState& state, float time);
-    void FireEvents(const AnimatorState& state, float from, float to, bool inclusiveStart);
+    void ApplyTracks(const AnimatorState& state, double time);
+    void FireEvents(const AnimatorState& state, double from, double to, bool inclusiveStart);
     void CallEvent(const AnimatorState& state, const ClipEvent& event);
 
     std::shared_ptr<AnimatorController> m_controller;
