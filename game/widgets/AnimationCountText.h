@@ -24,6 +24,7 @@ public:
     void StartCountUp(std::int64_t afterValue, float time);
     engine::FrameTask CountUpRoutine(std::int64_t afterValue, float time);
 
+    void SetTextLabel(engine::TextLabel* label) { _text = engine::Handle<engine::TextLabel>(label); }
     std::int64_t Value() const { return _value; }
     bool IsCounting() const { return _countTask.IsRunning(); }
 
