@@ -4,6 +4,7 @@
 #include "engine/engine/Engine.h"
 #include "game/action/Marukage.h"
 #include "game/action/MarukageBall.h"
+#include "game/framework/CameraSizeUpdater.h"
 #include "game/framework/StateMachineRunner.h"
 #include "game/ingame/CourseLine.h"
 #include "game/ingame/Global.h"
@@ -14,6 +15,18 @@
 #include "game/ingame/MainCamera.h"
 #include "game/ingame/SkySphere.h"
 #include "game/sound/AudioManager.h"
+#include "game/scenes/FadeManager.h"
+#include "game/scenes/LoadingManager.h"
+#include "game/widgets/AnimationCountText.h"
+#include "game/widgets/HpGaugeController.h"
+#include "game/widgets/IconText.h"
+#include "game/widgets/NumberSpriteController.h"
+#include "game/widgets/OneShotEffectController.h"
+#include "game/widgets/PlayAnimationOnActivate.h"
+#include "game/widgets/SyncAnimator.h"
+#include "game/widgets/SyncAnimatorElement.h"
+#include "game/widgets/TextButton.h"
+#include "game/widgets/WaitClickButton.h"
 
 namespace game {
 
@@ -30,6 +43,19 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<Marukage>("Marukage");
     registry.Register<MarukageBall>("MarukageBall");
     registry.Register<AudioManager>("AudioManager");
+    registry.Register<CameraSizeUpdater>("CameraSizeUpdater");
+    registry.Register<LoadingManager>("LoadingManager");
+    registry.Register<FadeManager>("FadeManager");
+    registry.Register<OneShotEffectController>("OneShotEffectController");
+    registry.Register<PlayAnimationOnActivate>("PlayAnimationOnActivate");
+    registry.Register<SyncAnimator>("SyncAnimator");
+    registry.Register<SyncAnimatorElement>("SyncAnimatorElement");
+    registry.Register<WaitClickButton>("WaitClickButton");
+    registry.Register<TextButton>("TextButton");
+    registry.Register<IconText>("IconText");
+    registry.Register<NumberSpriteController>("NumberSpriteController");
+    registry.Register<AnimationCountText>("AnimationCountText");
+    registry.Register<HpGaugeController>("HpGaugeController");
 
     engine::RegisterRecordAsset<GlobalParam>(engine.Resources());
 }

@@ -70,7 +70,8 @@ public:
     // created), or in memory when there is no data folder. Throws PreferenceStoreError when the
     // file cannot be opened or is not ours; the file is then left as it is.
     PreferenceStore& Preferences();
-    // The UI quads of this frame: the UI system fills it, the renderer draws and clears it.
+    // The UI quads of this frame: the UI system rebuilds it each frame, the renderer draws it;
+    // between frames it holds what the last frame drew.
     UiDrawList& UiDraw() { return m_uiDraw; }
 
     // A new empty object under parent, or at the top of the active scene.

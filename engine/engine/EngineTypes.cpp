@@ -3,6 +3,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorSystem.h"
 #include "engine/engine/Engine.h"
 #include "engine/platform/java/JavaBridge.h"
 #include "engine/render/Camera.h"
@@ -13,6 +16,17 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/render/Sky.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -24,12 +38,27 @@ void RegisterEngineTypes(Engine& engine) {
     registry.Register<SceneLighting>("SceneLighting");
     registry.Register<Sky>("Sky");
     registry.Register<ParticleEmitter>("ParticleEmitter");
+    registry.Register<Canvas>("Canvas");
+    registry.Register<LayoutRect>("LayoutRect");
+    registry.Register<Image>("Image");
+    registry.Register<TextLabel>("TextLabel");
+    registry.Register<Button>("Button");
+    registry.Register<Slider>("Slider");
+    registry.Register<ScrollView>("ScrollView");
+    registry.Register<CanvasGroup>("CanvasGroup");
+    registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    registry.Register<Animator>("Animator");
     registry.Register<AudioSource>("AudioSource");
     RegisterTextureType(engine.Resources());
+    Sprite::Register(engine.Resources());
+    AnimatorController::Register(engine.Resources());
     SoundClip::RegisterWith(engine.Resources());
 }
 
 void AddEngineSystems(Engine& engine) {
+    // UI first: its pointer events belong to the input phase, before anything else hears input.
+    engine.AddSystem<UiSystem>();
+    engine.AddSystem<AnimatorSystem>();
     engine.AddSystem<java::JavaBridge>(engine.GetPlatform().IsHeadless());
     engine.AddSystem<AudioSystem>(engine.GetPlatform().IsHeadless());
     // Rendering stays last: it draws what every other system left for this frame.

@@ -104,7 +104,6 @@ void RenderSystem::OnRender(Engine& engine) {
     m_backend->DrawUi(ui, screen);
     if (m_keepFrames) KeepFrame();
     backendSeconds += SecondsSince(backendStart);
-    ui.Clear();
 
     m_stats.camerasDrawn = static_cast<int>(cameras.size());
     m_stats.drawCalls = m_backend->DrawCallCount();

@@ -146,19 +146,20 @@ TEST(StaticGeometry, RebuildsOnlyWhenAStaticRendererChanges) {
     EXPECT_TRUE(geometry.Batches().empty());
 }
 
-TEST(RenderSystem, UiQuadsAreDrawnInRunsOfOneTextureAndCleared) {
-    RenderTestEngine t;
+TEST(RenderSystem, UiQuadsAreDrawnInRunsOfOneTexture) {
     auto a = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
     auto b = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
+    engine::UiDrawList list;
     for (const engine::Texture* texture : {a.get(), a.get(), b.get(), static_cast<engine::Texture*>(nullptr), a.get()}) {
         engine::UiQuad quad;
         quad.texture = texture;
-        t.Engine().UiDraw().quads.push_back(quad);
+        list.quads.push_back(quad);
     }
-    t.Engine().RunFrame();
-    EXPECT_EQ(t.Render().Stats().uiQuads, 5);
-    EXPECT_EQ(t.Render().Stats().drawCalls, 4);
-    EXPECT_TRUE(t.Engine().UiDraw().quads.empty());
+    std::vector<engine::UiRun> runs = engine::SplitUiRuns(list);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].quadCount, 2u);
+    EXPECT_EQ(runs[1].texture, b.get());
+    EXPECT_EQ(runs[3].firstQuad, 4u);
 }
 
 TEST(RenderSystem, SkyIsDrawnFirstAndStaysVisibleFromInside) {

@@ -1,0 +1,46 @@
+#include "engine/ui/LayoutRect.h"
+
+#include "engine/scene/PositionNode.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+void LayoutRect::LayOut(const UiRect& parentRect) {
+    glm::vec2 parentSize = parentRect.Size();
+    glm::vec2 anchorMinPoint = parentRect.min + parentSize * m_anchorMin;
+    glm::vec2 anchorMaxPoint = parentRect.min + parentSize * m_anchorMax;
+    glm::vec2 size = anchorMaxPoint - anchorMinPoint + m_sizeDelta;
+    glm::vec2 reference = anchorMinPoint + (anchorMaxPoint - anchorMinPoint) * m_pivot;
+    glm::vec2 local = reference + m_anchoredPosition;
+
+    m_rect = UiRect{-size * m_pivot, size * (glm::vec2(1.0f) - m_pivot)};
+    PositionNode& node = Node();
+    const glm::vec3& current = node.LocalPosition();
+    // Only a real change touches the node, so its version stays still for a still layout.
+    if (current.x != local.x || current.y != local.y) node.SetLocalPosition(glm::vec3(local, current.z));
+}
+
+void LayoutRect::SetSizeWithCurrentAnchors(int axis, float size) {
+    glm::vec2 parentSize(0.0f);
+    glm::vec2 anchorSpan = m_anchorMax - m_anchorMin;
+    if (const SceneObject* parent = Owner().Parent()) {
+        if (const LayoutRect* parentRect = parent->GetComponent<LayoutRect>()) parentSize = parentRect->Size();
+    }
+    m_sizeDelta[axis] = size - parentSize[axis] * anchorSpan[axis];
+    m_rect.min[axis] = -size * m_pivot[axis];
+    m_rect.max[axis] = size * (1.0f - m_pivot[axis]);
+}
+
+std::array<glm::vec2, 4> LayoutRect::WorldCorners() const {
+    const PositionNode& node = Node();
+    auto toScreen = [&](glm::vec2 local) { return glm::vec2(node.TransformPoint(glm::vec3(local, 0.0f))); };
+    return {toScreen(m_rect.min), toScreen({m_rect.max.x, m_rect.min.y}), toScreen(m_rect.max),
+            toScreen({m_rect.min.x, m_rect.max.y})};
+}
+
+bool LayoutRect::ContainsScreenPoint(glm::vec2 pointPixels) const {
+    glm::vec3 local = Node().InverseTransformPoint(glm::vec3(pointPixels, Node().Position().z));
+    return m_rect.Contains(glm::vec2(local));
+}
+
+}  // namespace engine

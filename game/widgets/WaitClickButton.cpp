@@ -1,0 +1,20 @@
+#include "game/widgets/WaitClickButton.h"
+
+namespace game {
+
+void WaitClickButton::OnBeforeFirstFrame() {
+    engine::Button* button = _button.Get();
+    if (button == nullptr) return;
+    engine::Handle<WaitClickButton> self(this);
+    button->OnClick().Add([self] {
+        if (WaitClickButton* owner = self.Get()) owner->_isClicked = true;
+    });
+}
+
+engine::FrameTask WaitClickButton::WaitClick() {
+    _isClicked = false;
+    engine::Handle<WaitClickButton> self(this);
+    co_await engine::WaitUntil([self] { return !self || self->_isClicked; });
+}
+
+}  // namespace game
