@@ -1,6 +1,13 @@
 #include "engine/engine/EngineTypes.h"
 
 #include "engine/engine/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/WheeledVehicle.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
@@ -8,10 +15,16 @@ namespace engine {
 void RegisterEngineTypes(Engine& engine) {
     ComponentRegistry& registry = engine.Registry();
     registry.Register<Camera>("Camera");
+    registry.Register<RigidBody>("RigidBody");
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<SphereCollider>("SphereCollider");
+    registry.Register<CapsuleCollider>("CapsuleCollider");
+    registry.Register<MeshCollider>("MeshCollider");
+    registry.Register<WheeledVehicle>("WheeledVehicle");
 }
 
 void AddEngineSystems(Engine& engine) {
-    (void)engine;
+    engine.AddSystem<PhysicsSystem>(engine.Settings());
 }
 
 }  // namespace engine
