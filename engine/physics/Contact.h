@@ -26,7 +26,8 @@ struct Contact {
     std::vector<ContactPoint> points;
     // The mean of the points' normals, from the other collider towards this one; zero when none.
     glm::vec3 normalWorld{0.0f};
-    // Velocity of the other collider's body relative to this one's (other minus this), m/s.
+    // Velocity of the other collider's body relative to this one's (other minus this), m/s,
+    // as they met: taken before the step's collision response.
     glm::vec3 relativeVelocity{0.0f};
 
     Collider& Other() const { return *otherCollider; }

@@ -48,6 +48,7 @@ public:
     std::uint64_t nodeVersion = 0; // the node's version when last read or written by physics
     btTransform previous;          // pose before the last step, for drawing in between
     btTransform current;           // pose after the last step
+    glm::vec3 velocityBefore{0.0f};  // linear velocity before the last step's collisions (m/s)
     bool inWorld = false;
     bool dirty = true;             // children changed: rebuild before the next step
 };

@@ -73,6 +73,7 @@ void PhysicsSystem::Step(float stepSeconds) {
     FlushPending();
     SyncFromNodes();
     for (std::size_t i = 0; i < m_vehicles.size(); ++i) m_vehicles[i]->BeforeStep(*this, stepSeconds);
+    RecordVelocities();
     World().stepSimulation(stepSeconds, 0);
     WriteSteppedPoses();
     for (std::size_t i = 0; i < m_vehicles.size(); ++i) m_vehicles[i]->AfterStep();
@@ -130,6 +131,13 @@ void PhysicsSystem::SyncFromNodes() {
             record->previous = record->current = pose;
             body.activate(true);
         }
+    }
+}
+
+void PhysicsSystem::RecordVelocities() {
+    // Contacts report the velocities the bodies met with, before the solver separated them.
+    for (auto& record : m_bodies) {
+        if (record->inWorld) record->velocityBefore = ToGlm(record->body->getLinearVelocity());
     }
 }
 
@@ -217,8 +225,7 @@ void PhysicsSystem::DeliverTo(Collider& self, Collider& other, ContactTracker::P
 
 glm::vec3 PhysicsSystem::VelocityOf(const Collider& collider) const {
     auto found = m_bodyOfCollider.find(&collider);
-    if (found == m_bodyOfCollider.end() || !found->second->body) return glm::vec3(0.0f);
-    return ToGlm(found->second->body->getLinearVelocity());
+    return found == m_bodyOfCollider.end() ? glm::vec3(0.0f) : found->second->velocityBefore;
 }
 
 void PhysicsSystem::EndPairs(Collider& collider, bool deliver) {

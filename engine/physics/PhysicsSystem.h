@@ -98,6 +98,7 @@ private:
     void RemoveFromWorld(PhysicsBody& record);
     void DestroyRecord(PhysicsBody* record);
     void SyncFromNodes();
+    void RecordVelocities();
     void WriteSteppedPoses();
     void CollectTouches();
     void DeliverOne(ContactTracker::Phase phase, const ContactTracker::Touch& touch);
