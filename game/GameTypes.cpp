@@ -3,6 +3,7 @@
 #include "engine/content/RecordAsset.h"
 #include "engine/engine/Engine.h"
 #include "game/action/ActionCollider.h"
+#include "game/action/ActionCollider2D.h"
 #include "game/framework/StateMachineRunner.h"
 #include "game/ingame/CarUserControl.h"
 #include "game/ingame/CrashCollider.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<CrashCollider>("CrashCollider");
     registry.Register<OutsideCameraChecker>("OutsideCameraChecker");
     registry.Register<ActionCollider>("ActionCollider");
+    registry.Register<ActionCollider2D>("ActionCollider2D");
 
     engine::RegisterRecordAsset<GlobalParam>(engine.Resources());
 }

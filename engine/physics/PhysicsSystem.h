@@ -2,6 +2,7 @@
 
 #include "engine/engine/EngineSystem.h"
 #include "engine/physics/BulletWorld.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsLayers.h"
 
