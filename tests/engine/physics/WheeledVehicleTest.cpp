@@ -51,15 +51,17 @@ TEST(WheeledVehicle, AcceleratorMovesItForward) {
 }
 
 TEST(WheeledVehicle, DriveTripleWithPositiveFootBrakeOnlyAccelerates) {
-    // The default drive triple: its positive foot brake is clamped away.
-    VehicleWorld a;
-    VehicleWorld b;
-    a.car.vehicle->Move(0, 0.2f, 0.2f, 0);
-    b.car.vehicle->Move(0, 0.2f, 0, 0);
-    RunSeconds(*a.e, 2.0);
-    RunSeconds(*b.e, 2.0);
-    EXPECT_FLOAT_EQ(a.car.vehicle->FootBrake(), 0.0f);
-    EXPECT_EQ(a.car.root->Node().Position(), b.car.root->Node().Position());
+    // The default drive triple: its positive foot brake is clamped away. One engine at a time.
+    glm::vec3 end[2];
+    const float footBrakes[2] = {0.2f, 0.0f};
+    for (int run = 0; run < 2; ++run) {
+        VehicleWorld world;
+        world.car.vehicle->Move(0, 0.2f, footBrakes[run], 0);
+        RunSeconds(*world.e, 2.0);
+        EXPECT_FLOAT_EQ(world.car.vehicle->FootBrake(), 0.0f);
+        end[run] = world.car.root->Node().Position();
+    }
+    EXPECT_EQ(end[0], end[1]);
 }
 
 TEST(WheeledVehicle, DefaultBrakeTripleLeavesItCoasting) {
@@ -197,18 +199,21 @@ INSTANTIATE_TEST_SUITE_P(Table, VehicleOnSlope,
 
 TEST(WheeledVehicle, DrivesUpASlopeAndBacksDownIt) {
     // Facing uphill on a 6 degree slope (the slope descends along +Z; the car faces -Z).
-    VehicleWorld world(6.0f, 180.0f);
-    world.heading = glm::vec3(0, 0, -1);
-    world.car.vehicle->Move(0, 0.2f, 0, 0);
-    RunSeconds(*world.e, 3.0);
-    EXPECT_GT(world.MovedForward(), 1.5f);
-    EXPECT_GT(world.Moved().y, 0.1f);
-
-    VehicleWorld back(6.0f, 180.0f);
-    back.heading = glm::vec3(0, 0, -1);
-    back.car.vehicle->Move(0, -0.2f, -0.2f, 0);
-    RunSeconds(*back.e, 2.0);
-    EXPECT_LT(back.MovedForward(), -1.0f);
+    {
+        VehicleWorld world(6.0f, 180.0f);
+        world.heading = glm::vec3(0, 0, -1);
+        world.car.vehicle->Move(0, 0.2f, 0, 0);
+        RunSeconds(*world.e, 3.0);
+        EXPECT_GT(world.MovedForward(), 1.5f);
+        EXPECT_GT(world.Moved().y, 0.1f);
+    }
+    {
+        VehicleWorld back(6.0f, 180.0f);
+        back.heading = glm::vec3(0, 0, -1);
+        back.car.vehicle->Move(0, -0.2f, -0.2f, 0);
+        RunSeconds(*back.e, 2.0);
+        EXPECT_LT(back.MovedForward(), -1.0f);
+    }
 }
 
 TEST(WheeledVehicle, JumpsARampAtFullSpeedAndLandsOnItsWheels) {
