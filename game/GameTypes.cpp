@@ -7,6 +7,14 @@
 #include "game/framework/CameraSizeUpdater.h"
 #include "game/framework/StateMachineRunner.h"
 #include "game/ingame/CourseLine.h"
+#include "game/action/ActionCollider.h"
+#include "game/action/ActionCollider2D.h"
+#include "game/framework/StateMachineRunner.h"
+#include "game/ingame/CarUserControl.h"
+#include "game/ingame/CrashCollider.h"
+#include "game/ingame/DeadZone.h"
+#include "game/ingame/Goal.h"
+#include "game/ingame/OutsideCameraChecker.h"
 #include "game/ingame/Global.h"
 #include "game/ingame/GlobalParam.h"
 #include "game/ingame/InGameManager.h"
@@ -56,6 +64,13 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<NumberSpriteController>("NumberSpriteController");
     registry.Register<AnimationCountText>("AnimationCountText");
     registry.Register<HpGaugeController>("HpGaugeController");
+    registry.Register<CarUserControl>("CarUserControl");
+    registry.Register<Goal>("Goal");
+    registry.Register<DeadZone>("DeadZone");
+    registry.Register<CrashCollider>("CrashCollider");
+    registry.Register<OutsideCameraChecker>("OutsideCameraChecker");
+    registry.Register<ActionCollider>("ActionCollider");
+    registry.Register<ActionCollider2D>("ActionCollider2D");
 
     engine::RegisterRecordAsset<GlobalParam>(engine.Resources());
 }

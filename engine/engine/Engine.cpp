@@ -27,8 +27,14 @@ Engine::Engine(EngineOptions options)
     });
     m_scenes = std::make_unique<SceneManager>(m_assetsRoot, m_settings.Scenes(), m_platform->IsHeadless());
     m_scenes->SetLoader(&m_loader);
-    RegisterEngineTypes(*this);
-    AddEngineSystems(*this);
+    try {
+        RegisterEngineTypes(*this);
+        AddEngineSystems(*this);
+    } catch (...) {
+        // A system refused the settings: no engine is left running.
+        s_current = nullptr;
+        throw;
+    }
 }
 
 Engine::~Engine() {

@@ -1,12 +1,21 @@
 #include "engine/engine/EngineTypes.h"
 
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/SoundClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/AnimatorSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundClip.h"
 #include "engine/engine/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics2DSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/WheeledVehicle.h"
 #include "engine/platform/java/JavaBridge.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -38,6 +47,15 @@ void RegisterEngineTypes(Engine& engine) {
     registry.Register<SceneLighting>("SceneLighting");
     registry.Register<Sky>("Sky");
     registry.Register<ParticleEmitter>("ParticleEmitter");
+    registry.Register<RigidBody>("RigidBody");
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<SphereCollider>("SphereCollider");
+    registry.Register<CapsuleCollider>("CapsuleCollider");
+    registry.Register<MeshCollider>("MeshCollider");
+    registry.Register<WheeledVehicle>("WheeledVehicle");
+    registry.Register<RigidBody2D>("RigidBody2D");
+    registry.Register<BoxCollider2D>("BoxCollider2D");
+    registry.Register<CircleCollider2D>("CircleCollider2D");
     registry.Register<Canvas>("Canvas");
     registry.Register<LayoutRect>("LayoutRect");
     registry.Register<Image>("Image");
@@ -58,6 +76,8 @@ void RegisterEngineTypes(Engine& engine) {
 void AddEngineSystems(Engine& engine) {
     // UI first: its pointer events belong to the input phase, before anything else hears input.
     engine.AddSystem<UiSystem>();
+    engine.AddSystem<PhysicsSystem>(engine.Settings());
+    engine.AddSystem<Physics2DSystem>();
     engine.AddSystem<AnimatorSystem>();
     engine.AddSystem<java::JavaBridge>(engine.GetPlatform().IsHeadless());
     engine.AddSystem<AudioSystem>(engine.GetPlatform().IsHeadless());

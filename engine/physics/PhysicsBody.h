@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+#include <LinearMath/btTransform.h>
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btCompoundShape;
+class btRigidBody;
+class btSphereShape;
+
+namespace engine {
+
+class RigidBody;
+class SceneObject;
+
+// The physics system's record of one Bullet body: either a rigid body component with its
+// solid colliders as the children of one compound shape, or a single collider on its own
+// (static, or following its moving object when it is a trigger or mesh under a rigid body).
+// The scene pointers stay valid because the system drops the record when they deactivate.
+class PhysicsBody {
+public:
+    enum class Kind { Static, Kinematic, Dynamic };
+
+    PhysicsBody();
+    ~PhysicsBody();
+    PhysicsBody(const PhysicsBody&) = delete;
+    PhysicsBody& operator=(const PhysicsBody&) = delete;
+
+    // The collider of a contact point's part index (a compound child), or the single one.
+    Collider* ColliderAt(int partIndex) const;
+
+    Kind kind = Kind::Static;
+    SceneObject* object = nullptr;       // whose node it follows or writes
+    RigidBody* rigidBody = nullptr;      // set for a rigid body record
+    Collider* standalone = nullptr;      // set for a single-collider record
+    std::vector<Collider*> children;     // rigid body: compound child index -> collider (null: removed)
+    std::vector<ColliderShape> childShapes;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;  // a rigid body without colliders
+    ColliderShape single;
+    std::unique_ptr<btRigidBody> body;
+    glm::vec3 offsetLocal{0.0f};   // from the node's origin to the body's origin, in the node's axes (metres)
+    std::uint64_t nodeVersion = 0; // the node's version when last read or written by physics
+    btTransform previous;          // pose before the last step, for drawing in between
+    btTransform current;           // pose after the last step
+    glm::vec3 velocityBefore{0.0f};  // linear velocity before the last step's collisions (m/s)
+    bool inWorld = false;
+    bool dirty = true;             // children changed: rebuild before the next step
+};
+
+}  // namespace engine
