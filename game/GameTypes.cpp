@@ -18,6 +18,10 @@
 #include "game/ingame/Global.h"
 #include "game/ingame/GlobalParam.h"
 #include "game/ingame/InGameManager.h"
+#include "game/ingame/InGameTransition.h"
+#include "game/ingame/InGameUI.h"
+#include "game/scenes/BootManager.h"
+#include "game/scenes/SetupManager.h"
 #include "game/scenes/SceneTransitionManager.h"
 #include "game/title/DialogManager.h"
 #include "game/ingame/MainCamera.h"
@@ -44,6 +48,10 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<Global>("Global");
     registry.Register<CourseLine>("CourseLine");
     registry.Register<InGameManager>("InGameManager");
+    registry.Register<InGameTransition>("InGameTransition");
+    registry.Register<InGameUI>("InGameUI");
+    registry.Register<BootManager>("BootManager");
+    registry.Register<SetupManager>("SetupManager");
     registry.Register<SceneTransitionManager>("SceneTransitionManager");
     registry.Register<DialogManager>("DialogManager");
     registry.Register<MainCamera>("MainCamera");

@@ -1,31 +1,93 @@
 #pragma once
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/EnumTraits.h"
+#include "engine/tasks/FrameTask.h"
 #include "game/framework/SingletonComponent.h"
 #include "game/framework/StateMachine.h"
 
+#include <glm/glm.hpp>
+
 #include <memory>
+#include <string>
 
 namespace game {
 
-// The in-game flow controller. For now only its state machine and the two reports the stage
-// triggers make; the stage set-up and the states' work come with the scene flow.
+class CarUserControl;
+class InGameUI;
+class MainCamera;
+
+// Runs one visit of the in-game scene: builds the stage of the saved stage number, creates the
+// HUD and the car, then moves through Title, InGame, Result and Miss. Every way out fades to
+// black and loads the in-game scene again.
 class InGameManager : public SingletonComponent<InGameManager> {
 public:
     enum class States { Title, InGame, Result, Miss };
 
-    void OnBeforeFirstFrame() override;
+    static constexpr const char* kStageScenePrefix = "Scenes/Stage";
+    static constexpr const char* kHudTemplate = "InGameUICanvas";
+    static constexpr const char* kCarTemplate = "PlayerCar";
+    static constexpr const char* kStartTag = "PlayerStart";
+    static constexpr const char* kStartGoalClip = "Ostrim_StartGoal";
+    static constexpr float kStartGoalVolume = 0.6f;
 
-    // The car reached the goal: the stage is cleared.
-    void Goal();
-    // The car fell into a dead zone or stayed stuck: the stage is missed.
-    void Miss();
+    static void Describe(engine::ComponentDescriptor<InGameManager>& d);
 
+    // The follow camera and the HUD of the live flow controller (nullptr, with the singleton's
+    // error, when there is none).
+    static MainCamera* GetMainCamera();
+    static InGameUI* GetInGameUI();
+
+    bool IsInGame() const { return m_fsm && m_fsm->IsBegin() && m_fsm->CurrentState() == States::InGame; }
+    bool IsReloading() const { return m_isReloading; }
     States CurrentState() const { return m_fsm ? m_fsm->CurrentState() : States::Title; }
+    bool IsBegin() const { return m_fsm && m_fsm->IsBegin(); }
+    // The flow's state machine (tools and tests attach observers to its nodes).
     StateMachine<States>* Fsm() { return m_fsm.get(); }
 
+    void OnBeforeFirstFrame() override;
+
+    void Initialize();
+    void OnStartButton();
+    void Goal();
+    void Miss();
+    void ChangeCamera(int a_type);
+    void OnResultNextButton();
+    void OnContinueButton();
+    void OnNextButton();
+    void OnDebugReloadStage();
+    void OnClickGoResultButton();
+    void OnDebugNextStage();
+    void OnDebugPrevStage();
+
+    engine::FrameTask InitializeRoutine();
+    engine::FrameTask CoCreateStage();
+    engine::FrameTask CoResultNextButton();
+    engine::FrameTask CoContinue();
+    engine::FrameTask CoNext();
+    engine::FrameTask CoReloadButton();
+    engine::FrameTask TransitionResultRoutine();
+
+    // The stage after or before n, wrapping within 1..STAGE_MAX.
+    static int NextStage(int n, int stageMax) { return n + 1 > stageMax ? 1 : n + 1; }
+    static int PreviousStage(int n, int stageMax) { return n - 1 <= 0 ? stageMax : n - 1; }
+
 private:
+    void OnEnterTitle();
+    void OnEnterInGame();
+    void OnEnterResult();
+    void OnEnterMiss();
+    void DriveStep();
+    // Fades out to black over sec seconds and waits for it.
+    engine::FrameTask FadeOut(float sec);
+    void Reload();
+    void StepStage(int (*step)(int, int));
+
     std::unique_ptr<StateMachine<States>> m_fsm;
+    engine::Handle<MainCamera> m_mainCamera;
+    engine::Handle<InGameUI> m_inGameUI;
+    engine::Handle<CarUserControl> m_controller;
+    bool m_isReloading = false;
 };
 
 }  // namespace game

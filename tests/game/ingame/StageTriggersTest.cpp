@@ -20,7 +20,8 @@ protected:
     StageWorld() : e(MakeEngine(assets)) {
         static_cast<engine::HeadlessPlatform&>(e->GetPlatform()).SetFrameSeconds(0.02f);
         manager = e->CreateObject("InGameManager")->AddComponent<game::InGameManager>();
-        e->RunFrame();  // the machine is made and begun before the first frame
+        e->RunFrame();  // the machine is made before the first frame
+        manager->Fsm()->Begin();  // as the stage set-up does once the stage stands
         manager->Fsm()->GetStateNode(States::Result).OnEnter.Add([this] { ++results; });
         manager->Fsm()->GetStateNode(States::Miss).OnEnter.Add([this] { ++misses; });
         manager->Fsm()->ChangeState(States::InGame);

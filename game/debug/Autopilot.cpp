@@ -1,0 +1,238 @@
+#include "game/debug/Autopilot.h"
+
+#include "engine/engine/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
+#include "game/data/StandardSaveData.h"
+#include "game/ingame/CarUserControl.h"
+#include "game/ingame/CourseLine.h"
+#include "game/ingame/InGameManager.h"
+#include "game/ingame/InGameUI.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+constexpr float kTitlePauseSeconds = 1.2f;   // the fade-in, then a player's glance
+constexpr float kEndPauseSeconds = 1.0f;     // looking at the finish or miss screen
+constexpr float kFingerRadiusShare = 0.3f;   // of the wheel image's size, from its centre
+constexpr float kMaxFingerStepDegrees = 90.0f;
+constexpr float kMaxSteerDegrees = 32.0f;    // the car's full lock, as the autopilot assumes it
+constexpr float kStuckSpeed = 0.4f;          // m/s
+constexpr float kStuckSeconds = 1.0f;
+constexpr float kReverseSeconds = 1.4f;
+
+glm::vec2 ScreenCentre(const engine::SceneObject& object) {
+    if (auto* rect = object.GetComponent<engine::LayoutRect>()) {
+        auto corners = rect->WorldCorners();
+        return (corners[0] + corners[2]) * 0.5f;
+    }
+    return glm::vec2(object.Node().Position());
+}
+
+engine::SceneObject* FindButton(InGameUI& ui, const char* name) {
+    std::function<engine::SceneObject*(engine::SceneObject&)> search = [&](engine::SceneObject& object) {
+        if (object.Name() == name && object.ActiveInHierarchy()) return &object;
+        for (const auto& child : object.Children()) {
+            if (engine::SceneObject* found = search(*child)) return found;
+        }
+        return static_cast<engine::SceneObject*>(nullptr);
+    };
+    return search(ui.Owner());
+}
+
+float SignedYawDegrees(glm::vec3 from, glm::vec3 to) {
+    // Positive when `to` lies to the right of `from` (+X of a +Z heading).
+    float cross = from.z * to.x - from.x * to.z;
+    float dot = from.x * to.x + from.z * to.z;
+    return glm::degrees(std::atan2(cross, dot));
+}
+
+}  // namespace
+
+std::string Autopilot::Describe(const StageResult& result) {
+    return fmt::format("stage {}: {} in {:.1f} s", result.stage, result.cleared ? "cleared" : "missed",
+                       result.gameSeconds);
+}
+
+void Autopilot::BeforeFrame(engine::Engine& engine) {
+    if (Finished()) return;
+    auto* manager = engine.Scenes().FindFirst<InGameManager>();
+    auto* ui = engine.Scenes().FindFirst<InGameUI>();
+    if (manager == nullptr || ui == nullptr) return;  // still booting or reloading
+    switch (m_phase) {
+        case Phase::WaitForReload:
+            if (manager == m_manager.Get()) return;
+            m_phase = Phase::WaitForTitle;
+            m_phaseStart = -1.0;
+            [[fallthrough]];
+        case Phase::WaitForTitle: WaitForTitle(engine, *manager, *ui); break;
+        case Phase::Driving: Drive(engine, *manager, *ui); break;
+        case Phase::AfterEnd: AfterEnd(engine, *ui); break;
+    }
+}
+
+void Autopilot::WaitForTitle(engine::Engine& engine, InGameManager& manager, InGameUI& ui) {
+    if (!manager.IsBegin() || manager.CurrentState() != InGameManager::States::Title) return;
+    double now = engine.Clock().Time();
+    if (m_phaseStart < 0.0) m_phaseStart = now;
+    if (now - m_phaseStart < kTitlePauseSeconds) return;
+    if (!Tap(engine, FindButton(ui, "StartButton"))) return;
+    m_manager = engine::Handle<InGameManager>(&manager);
+    m_stage = StandardSaveData::LoadStageId();
+    m_stageStart = now;
+    m_phase = Phase::Driving;
+    m_hasLastPosition = false;
+    m_courseIndex = 0;
+    m_slowSince = m_reverseUntil = -1.0;
+    m_reverseStep = 0;
+}
+
+void Autopilot::Drive(engine::Engine& engine, InGameManager& manager, InGameUI& ui) {
+    double now = engine.Clock().Time();
+    if (manager.CurrentState() == InGameManager::States::Result) return EndStage(engine, true);
+    if (manager.CurrentState() == InGameManager::States::Miss) return EndStage(engine, false);
+    if (manager.CurrentState() != InGameManager::States::InGame) return;
+    if (now - m_stageStart > kGiveUpSeconds) {
+        m_gaveUp = true;
+        EndStage(engine, false);
+        return;
+    }
+    auto* car = engine.Scenes().FindFirst<CarUserControl>();
+    if (car == nullptr) return;
+    glm::vec3 position = car->Node().Position();
+    float frameSeconds = std::max(engine.Clock().DeltaTime(), 1e-4f);
+    float speed = m_hasLastPosition ? glm::length(position - m_lastCarPosition) / frameSeconds : 0.0f;
+    m_lastCarPosition = position;
+    m_hasLastPosition = true;
+
+    if (Reversing(engine, ui, speed)) return;
+    float steering = DesiredSteering(engine, speed);
+    if (speed > TargetSpeed() + 1.5f) {
+        ReleaseWheel(engine);  // the brake set; the wheel springs back meanwhile
+        return;
+    }
+    HoldWheel(engine, ui, -InGameUI::kFullLockDegrees * steering);
+}
+
+float Autopilot::DesiredSteering(engine::Engine& engine, float speed) {
+    auto* course = engine.Scenes().FindFirst<CourseLine>();
+    auto* car = engine.Scenes().FindFirst<CarUserControl>();
+    if (course == nullptr || car == nullptr || course->Points().empty()) return 0.0f;
+    const auto& points = course->Points();
+    glm::vec3 position = car->Node().Position();
+    m_courseIndex = course->NearestIndex(position, m_courseIndex);
+    float lookahead = std::clamp(4.0f + 0.5f * speed, 5.0f, 12.0f);
+    std::size_t target = static_cast<std::size_t>(m_courseIndex);
+    while (target + 1 < points.size() && glm::length(points[target] - position) < lookahead) ++target;
+    glm::vec3 forward = car->Node().Forward();
+    float error = SignedYawDegrees(forward, points[target] - position);
+    return std::clamp(error / kMaxSteerDegrees * 1.3f, -1.0f, 1.0f);
+}
+
+float Autopilot::TargetSpeed() const { return 11.0f; }
+
+bool Autopilot::Reversing(engine::Engine& engine, InGameUI& ui, float speed) {
+    double now = engine.Clock().Time();
+    if (m_reverseStep == 0) {
+        bool slow = m_pointerHeld && speed < kStuckSpeed && now - m_stageStart > 2.0;
+        if (!slow) {
+            m_slowSince = -1.0;
+            return false;
+        }
+        if (m_slowSince < 0.0) m_slowSince = now;
+        if (now - m_slowSince < kStuckSeconds) return false;
+        m_reverseStep = 1;  // stuck: back out
+    }
+    switch (m_reverseStep) {
+        case 1:
+            if (Tap(engine, FindButton(ui, "GearButton"))) {
+                m_reverseStep = 2;
+                m_reverseUntil = now + kReverseSeconds;
+            }
+            return true;
+        case 2:
+            if (now < m_reverseUntil) {
+                HoldWheel(engine, ui, 0.0f);
+                return true;
+            }
+            m_reverseStep = 3;
+            return true;
+        default:
+            if (Tap(engine, FindButton(ui, "GearButton"))) {
+                m_reverseStep = 0;
+                m_slowSince = -1.0;
+            }
+            return true;
+    }
+}
+
+void Autopilot::EndStage(engine::Engine& engine, bool cleared) {
+    ReleaseWheel(engine);
+    StageResult result{m_stage, cleared, engine.Clock().Time() - m_stageStart};
+    m_results.push_back(result);
+    if (onStageEnd) onStageEnd(result);
+    m_phase = Phase::AfterEnd;
+    m_phaseStart = engine.Clock().Time();
+    m_tapStep = 0;
+}
+
+void Autopilot::AfterEnd(engine::Engine& engine, InGameUI& ui) {
+    if (Finished()) return;
+    if (engine.Clock().Time() - m_phaseStart < kEndPauseSeconds) return;
+    bool cleared = !m_results.empty() && m_results.back().cleared;
+    if (!Tap(engine, FindButton(ui, cleared ? "NextButton" : "RetryButton"))) return;
+    m_phase = Phase::WaitForReload;
+}
+
+bool Autopilot::Tap(engine::Engine& engine, engine::SceneObject* button) {
+    engine::Input& input = engine.GetInput();
+    if (m_pointerHeld) {
+        ReleaseWheel(engine);
+        return false;
+    }
+    if (button == nullptr) return false;
+    glm::vec2 centre = ScreenCentre(*button);
+    if (m_tapStep == 0) {
+        input.QueuePointerDown(centre);
+        m_tapStep = 1;
+        return false;
+    }
+    input.QueuePointerUp(centre);
+    m_tapStep = 0;
+    return true;
+}
+
+void Autopilot::HoldWheel(engine::Engine& engine, InGameUI& ui, float desiredAngle) {
+    engine::Image* wheel = ui.WheelImage();
+    if (wheel == nullptr) return;
+    glm::vec2 centre = ui.WheelCentrePixels();
+    float radius = kFingerRadiusShare * 100.0f;
+    if (auto* rect = wheel->Owner().GetComponent<engine::LayoutRect>()) radius = kFingerRadiusShare * rect->Size().x;
+    auto fingerAt = [&](float degrees) {
+        float r = glm::radians(degrees);
+        return centre + radius * glm::vec2(std::cos(r), std::sin(r));
+    };
+    engine::Input& input = engine.GetInput();
+    if (!m_pointerHeld) {
+        input.QueuePointerDown(fingerAt(m_fingerDegrees));
+        m_pointerHeld = true;
+        return;
+    }
+    float step = std::clamp(desiredAngle - ui.CurrentAngle(), -kMaxFingerStepDegrees, kMaxFingerStepDegrees);
+    m_fingerDegrees += step;
+    input.QueuePointerMove(fingerAt(m_fingerDegrees));
+}
+
+void Autopilot::ReleaseWheel(engine::Engine& engine) {
+    if (!m_pointerHeld) return;
+    engine.GetInput().QueuePointerUp(engine.GetInput().PointerPosition());
+    m_pointerHeld = false;
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/core/Handle.h"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class InGameManager;
+class InGameUI;
+
+// Plays stages as a player would, through the real input path only: it presses the on-screen
+// buttons and the steering wheel with queued pointer events (touch the wheel, circle around its
+// centre to steer, let go to brake, the gear button to back out when stuck). Call BeforeFrame
+// before every frame; it decides the touches the next frame will see.
+class Autopilot {
+public:
+    struct StageResult {
+        int stage = 0;
+        bool cleared = false;
+        double gameSeconds = 0.0;  // from the start button to the goal or the miss
+    };
+
+    static constexpr double kGiveUpSeconds = 120.0;  // of game time in one stage
+
+    explicit Autopilot(int stagesToPlay) : m_stagesToPlay(stagesToPlay) {}
+
+    void BeforeFrame(engine::Engine& engine);
+    bool Finished() const { return static_cast<int>(m_results.size()) >= m_stagesToPlay || m_gaveUp; }
+    bool GaveUp() const { return m_gaveUp; }
+    const std::vector<StageResult>& Results() const { return m_results; }
+    // Called as each stage ends.
+    std::function<void(const StageResult&)> onStageEnd;
+
+    // "stage 3: cleared in 21.4 s"
+    static std::string Describe(const StageResult& result);
+
+private:
+    enum class Phase { WaitForTitle, Driving, AfterEnd, WaitForReload };
+
+    void WaitForTitle(engine::Engine& engine, InGameManager& manager, InGameUI& ui);
+    void Drive(engine::Engine& engine, InGameManager& manager, InGameUI& ui);
+    void AfterEnd(engine::Engine& engine, InGameUI& ui);
+    void EndStage(engine::Engine& engine, bool cleared);
+
+    // One step of a tap: release what is held, press, release. True once the tap is complete.
+    bool Tap(engine::Engine& engine, engine::SceneObject* button);
+    void HoldWheel(engine::Engine& engine, InGameUI& ui, float desiredAngle);
+    void ReleaseWheel(engine::Engine& engine);
+    float DesiredSteering(engine::Engine& engine, float speed);
+    float TargetSpeed() const;
+    bool Reversing(engine::Engine& engine, InGameUI& ui, float speed);
+
+    int m_stagesToPlay;
+    std::vector<StageResult> m_results;
+    bool m_gaveUp = false;
+    Phase m_phase = Phase::WaitForTitle;
+    engine::Handle<InGameManager> m_manager;
+    double m_phaseStart = -1.0;
+    double m_stageStart = 0.0;
+    int m_stage = 0;
+    int m_tapStep = 0;
+    bool m_pointerHeld = false;
+    float m_fingerDegrees = 90.0f;
+    glm::vec3 m_lastCarPosition{0.0f};
+    bool m_hasLastPosition = false;
+    int m_courseIndex = 0;
+    double m_slowSince = -1.0;
+    double m_reverseUntil = -1.0;
+    int m_reverseStep = 0;
+};
+
+}  // namespace game

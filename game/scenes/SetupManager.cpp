@@ -1,0 +1,34 @@
+#include "game/scenes/SetupManager.h"
+
+#include "engine/engine/Engine.h"
+#include "game/data/MasterDataManager.h"
+#include "game/scenes/LoadingManager.h"
+#include "game/scenes/SceneBuildIndex.h"
+#include "game/scenes/SceneTransitionManager.h"
+
+namespace game {
+
+void SetupManager::OnBeforeFirstFrame() {
+    if (engine::SceneObject* shared = _dontDestroyObject.Get()) engine::Engine::Current().Scenes().KeepAlive(*shared);
+    MasterDataManager::Initialize();
+    StartTask(CoFade());
+}
+
+engine::FrameTask SetupManager::CoFade() {
+    engine::Handle<SceneTransitionManager> transition(SceneTransitionManager::Instance());
+    if (!transition) co_return;
+    transition->StartTask(transition->LoadRoutine(SceneBuildIndex::InGameScene, nullptr));
+
+    engine::Handle<LoadingManager> loading(LoadingManager::Instance());
+    if (!loading) co_return;
+    loading->SetActive(true);
+    loading->UpdateProgress(kGaugeStart);
+    while (transition && transition->IsLoading()) {
+        loading->UpdateProgress(kGaugeStart + kGaugeShare * transition->LoadProgress());
+        co_await engine::WaitNextFrame{};
+        if (!loading) co_return;
+    }
+    loading->UpdateProgress(kGaugeStart + kGaugeShare);
+}
+
+}  // namespace game

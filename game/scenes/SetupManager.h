@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tasks/FrameTask.h"
+
+namespace game {
+
+// The setup scene's starter: keeps its shared objects alive, loads the master data and loads the
+// in-game scene through the transition manager while driving the loading gauge.
+class SetupManager : public engine::Component {
+public:
+    static constexpr float kGaugeStart = 0.25f;
+    static constexpr float kGaugeShare = 0.5f;
+
+    static void Describe(engine::ComponentDescriptor<SetupManager>& d) {
+        d.Field("_dontDestroyObject", &SetupManager::_dontDestroyObject);
+    }
+
+    void OnBeforeFirstFrame() override;
+
+    engine::FrameTask CoFade();
+
+private:
+    engine::Handle<engine::SceneObject> _dontDestroyObject;
+};
+
+}  // namespace game
