@@ -2,43 +2,90 @@
 #include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
-#include "engine/engine/ProjectSettings.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/GameTypes.h"
+#include "game/data/SavedDataCommands.h"
+#include "game/debug/Autopilot.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 
 namespace {
 
-std::unique_ptr<engine::Platform> MakePlatform(const app::CommandLine& commandLine) {
-    if (commandLine.headless) return std::make_unique<engine::HeadlessPlatform>();
-    auto settings = engine::ProjectSettings::Load(std::filesystem::path(ROADWHEEL_ASSETS_DIR) / "ProjectSettings.json");
-    engine::SdlPlatformOptions window;
-    window.widthPoints = settings.WindowWidth();
-    window.heightPoints = settings.WindowHeight();
-    return std::make_unique<engine::SdlPlatform>(window);
-}
-
-int RunGame(const app::CommandLine& commandLine) {
+engine::EngineOptions MakeOptions(const app::CommandLine& commandLine) {
     engine::EngineOptions options;
     options.assetsRoot = ROADWHEEL_ASSETS_DIR;
     options.dataDir = commandLine.dataDir.empty() ? app::DefaultDataDir() : commandLine.dataDir;
-    options.platform = MakePlatform(commandLine);
+    if (!commandLine.headless) {
+        auto settings = engine::ProjectSettings::Load(options.assetsRoot / "ProjectSettings.json");
+        engine::SdlPlatformOptions window;
+        window.widthPoints = settings.WindowWidth();
+        window.heightPoints = settings.WindowHeight();
+        options.platform = std::make_unique<engine::SdlPlatform>(window);
+    }
+    return options;
+}
+
+// --saved and --save: read or repair saved progress, then exit.
+int RunSavedDataCommands(const app::CommandLine& commandLine) {
+    engine::EngineOptions options;
+    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
+    options.dataDir = commandLine.dataDir.empty() ? app::DefaultDataDir() : commandLine.dataDir;
     engine::Engine engine(std::move(options));
     game::RegisterGameTypes(engine);
+    int status = 0;
+    for (const std::string& assignment : commandLine.saves) {
+        status = std::max(status, game::WriteSavedValue(assignment, std::cerr));
+    }
+    if (commandLine.printSaved) status = std::max(status, game::PrintSavedValues(std::cout));
+    return status;
+}
+
+// The autopilot plays stages headless and prints a line per stage and a total.
+int RunAutoplay(engine::Engine& engine, int stages) {
+    engine::Log::SetPrintToStandardError(false);
+    engine::Log::SetCaptureStackTraces(false);
+    game::Autopilot autopilot(stages);
+    autopilot.onStageEnd = [](const game::Autopilot::StageResult& result) {
+        std::printf("%s\n", game::Autopilot::Describe(result).c_str());
+        std::fflush(stdout);
+    };
+    auto wallStart = std::chrono::steady_clock::now();
+    while (!autopilot.Finished() && !engine.App().IsQuitRequested()) {
+        autopilot.BeforeFrame(engine);
+        engine.RunFrame();
+    }
+    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    double gameSeconds = engine.Clock().Time();
+    engine.Shutdown();
+    std::printf("total: %zu stages, %.1f s game time, %.2f s wall time\n", autopilot.Results().size(), gameSeconds,
+                wallSeconds);
+    bool allCleared = !autopilot.GaveUp() && static_cast<int>(autopilot.Results().size()) == stages;
+    for (const auto& result : autopilot.Results()) allCleared = allCleared && result.cleared;
+    return allCleared ? 0 : 1;
+}
+
+int RunGame(const app::CommandLine& commandLine) {
+    engine::Engine engine(MakeOptions(commandLine));
+    game::RegisterGameTypes(engine);
+    auto* render = engine.System<engine::RenderSystem>();
+    if (!commandLine.screenshot.empty() && render != nullptr) render->KeepFrames(true);
 
     if (commandLine.scene.empty()) {
         engine.Scenes().LoadAsync(0);
     } else {
         engine.Scenes().LoadAsync(commandLine.scene, engine::LoadSceneMode::Single);
     }
-    auto* renderer = engine.System<engine::RenderSystem>();
-    if (!commandLine.screenshot.empty()) renderer->KeepFrames(true);
+    if (commandLine.autoplay > 0) return RunAutoplay(engine, commandLine.autoplay);
+
     engine.Run(commandLine.frames, commandLine.seconds);
-    if (!commandLine.screenshot.empty() && !renderer->SaveLastFrame(commandLine.screenshot)) return 1;
+    if (!commandLine.screenshot.empty() && (render == nullptr || !render->SaveLastFrame(commandLine.screenshot))) {
+        return 1;
+    }
     return 0;
 }
 
@@ -55,10 +102,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (commandLine.printSaved || !commandLine.saves.empty()) return RunSavedDataCommands(commandLine);
         return RunGame(commandLine);
-    } catch (const engine::ContentError& error) {
-        std::fprintf(stderr, "roadwheel: %s\n", error.what());
-        return 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "roadwheel: %s\n", error.what());
         return 1;

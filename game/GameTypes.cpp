@@ -21,6 +21,7 @@
 #include "game/ingame/InGameTransition.h"
 #include "game/ingame/InGameUI.h"
 #include "game/scenes/BootManager.h"
+#include "game/sound/PlayBgmOnStart.h"
 #include "game/scenes/SetupManager.h"
 #include "game/scenes/SceneTransitionManager.h"
 #include "game/title/DialogManager.h"
@@ -51,6 +52,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<InGameTransition>("InGameTransition");
     registry.Register<InGameUI>("InGameUI");
     registry.Register<BootManager>("BootManager");
+    registry.Register<PlayBgmOnStart>("PlayBgmOnStart");
     registry.Register<SetupManager>("SetupManager");
     registry.Register<SceneTransitionManager>("SceneTransitionManager");
     registry.Register<DialogManager>("DialogManager");

@@ -31,6 +31,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/PointerDownTrigger.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
@@ -61,6 +62,7 @@ void RegisterEngineTypes(Engine& engine) {
     registry.Register<Image>("Image");
     registry.Register<TextLabel>("TextLabel");
     registry.Register<Button>("Button");
+    registry.Register<PointerDownTrigger>("PointerDownTrigger");
     registry.Register<Slider>("Slider");
     registry.Register<ScrollView>("ScrollView");
     registry.Register<CanvasGroup>("CanvasGroup");

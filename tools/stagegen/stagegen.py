@@ -19,8 +19,8 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 ROAD_THICKNESS = 0.5
 DEFAULT_WIDTH = 8.0
 COURSE_STEP = 2.0            # metres between course line points
-CRASH_LAYER = 9              # crash volumes meet only the player's layer
-TRIGGER_LAYER = 8            # goal and dead zones
+CRASH_LAYER = 4              # crash volumes meet only the player's layer
+TRIGGER_LAYER = 3            # goal and dead zones
 
 ASPHALT = [0.27, 0.29, 0.33, 1.0]
 ASPHALT_ALT = [0.31, 0.33, 0.37, 1.0]
