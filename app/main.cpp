@@ -45,8 +45,10 @@ int RunSavedDataCommands(const app::CommandLine& commandLine) {
     return status;
 }
 
-// The autopilot plays stages headless and prints a line per stage and a total.
-int RunAutoplay(engine::Engine& engine, int stages) {
+// The autopilot plays stages and prints a line per stage and a total; --frames and --seconds
+// still end the run early (a windowed run can then keep a screenshot of the drive).
+int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine) {
+    int stages = commandLine.autoplay;
     engine::Log::SetPrintToStandardError(false);
     engine::Log::SetCaptureStackTraces(false);
     game::Autopilot autopilot(stages);
@@ -55,7 +57,12 @@ int RunAutoplay(engine::Engine& engine, int stages) {
         std::fflush(stdout);
     };
     auto wallStart = std::chrono::steady_clock::now();
-    while (!autopilot.Finished() && !engine.App().IsQuitRequested()) {
+    auto limitReached = [&] {
+        const engine::GameClock& clock = engine.Clock();
+        return (commandLine.frames > 0 && clock.FrameCount() >= commandLine.frames) ||
+               (commandLine.seconds > 0.0 && clock.Time() >= commandLine.seconds);
+    };
+    while (!autopilot.Finished() && !engine.App().IsQuitRequested() && !limitReached()) {
         autopilot.BeforeFrame(engine);
         engine.RunFrame();
     }
@@ -80,13 +87,16 @@ int RunGame(const app::CommandLine& commandLine) {
     } else {
         engine.Scenes().LoadAsync(commandLine.scene, engine::LoadSceneMode::Single);
     }
-    if (commandLine.autoplay > 0) return RunAutoplay(engine, commandLine.autoplay);
-
-    engine.Run(commandLine.frames, commandLine.seconds);
+    int status = 0;
+    if (commandLine.autoplay > 0) {
+        status = RunAutoplay(engine, commandLine);
+    } else {
+        engine.Run(commandLine.frames, commandLine.seconds);
+    }
     if (!commandLine.screenshot.empty() && (render == nullptr || !render->SaveLastFrame(commandLine.screenshot))) {
         return 1;
     }
-    return 0;
+    return status;
 }
 
 }  // namespace

@@ -251,6 +251,8 @@ class Stage:
 
     def build(self, segments):
         start = {"name": "PlayerStart", "tag": "PlayerStart", "position": [0.0, 0.6, 4.0], "rotation": [0.0, 0.0, 0.0]}
+        # A run-up behind the start, so the camera looks along road, not over the edge.
+        self.road_box((0.0, 0.0, -14.0), (0.0, 0.0, 0.02), 0.0, self.width)
         for kind, args in segments:
             getattr(self, kind)(*args)
         gate = self.goal()
