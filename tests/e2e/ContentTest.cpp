@@ -9,6 +9,15 @@
 
 namespace {
 
+TEST(ContentTest, EveryShippedSceneAndTemplateBuildsWithTheRegistry) {
+    engine::EngineOptions options;
+    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
+    engine::Engine engine(std::move(options));
+    game::RegisterGameTypes(engine);
+    std::ostringstream report;
+    EXPECT_EQ(game::ValidateContent(engine, report), 0) << report.str();
+}
+
 TEST(ContentTest, TheValidatorNamesTheBrokenFileObjectAndField) {
     testing_support::TempAssets assets(R"(["Scenes/A", "Scenes/Missing"])");
     assets.Write("Scenes/A.json", R"({"objects": [{"name": "Car", "components": [{"type": "Global", "m_globalPram": 1}]}]})");
