@@ -1,0 +1,160 @@
+// The in-game flow controller and the driving HUD in a real visit of the in-game scene.
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "game/data/StandardSaveData.h"
+#include "game/ingame/Global.h"
+#include "support/GameSession.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::States;
+
+class InGameFlowTest : public testing_support::GameSession {
+protected:
+    void StartDriving() {
+        WaitForTitle();
+        Tap("TitleRoot/StartButton");
+        ASSERT_TRUE(InState(States::InGame));
+    }
+    game::CarUserControl& Car() { return *engine->Scenes().FindFirst<game::CarUserControl>(); }
+    const game::DriveParam& Drive() { return game::Global::Param()->Drive; }
+};
+
+TEST_F(InGameFlowTest, TheCarStandsOnTheStartMarkerAndTheFlowAnswersOnlyFromItsState) {
+    WaitForTitle();
+    game::CarUserControl& car = Car();
+    ASSERT_NE(car.Owner().Parent(), nullptr);
+    EXPECT_TRUE(car.Owner().Parent()->CompareTag("PlayerStart"));
+    EXPECT_FALSE(car.Enabled());  // no input reaches the car before InGame
+    EXPECT_FALSE(Manager()->IsInGame());
+
+    int inGameEntries = 0, resultEntries = 0;
+    Manager()->Fsm()->GetStateNode(States::InGame).OnEnter.Add([&] { ++inGameEntries; });
+    Manager()->Fsm()->GetStateNode(States::Result).OnEnter.Add([&] { ++resultEntries; });
+    Manager()->OnStartButton();
+    Manager()->OnStartButton();  // already InGame: nothing
+    EXPECT_EQ(inGameEntries, 1);
+    EXPECT_TRUE(Manager()->IsInGame());
+    EXPECT_TRUE(car.Enabled());
+
+    Manager()->Goal();
+    Manager()->Goal();  // the car re-entering the goal changes nothing
+    EXPECT_EQ(resultEntries, 1);
+    EXPECT_FALSE(Manager()->IsInGame());
+    EXPECT_FALSE(car.Enabled());
+    EXPECT_TRUE(HudObject("FinishRoot")->ActiveSelf());
+    EXPECT_FALSE(HudObject("HUDRoot")->ActiveSelf());
+
+    Manager()->Miss();  // a miss after the goal switches to Miss
+    EXPECT_TRUE(InState(States::Miss));
+    EXPECT_TRUE(HudObject("MissRoot")->ActiveSelf());
+}
+
+TEST_F(InGameFlowTest, DebugStageSteppingWrapsWithinTheStageRangeAndShowsTheNumber) {
+    WaitForTitle();
+    int stageMax = game::Global::Param()->Stage.STAGE_MAX;
+    Manager()->OnDebugPrevStage();  // from 1: wraps to the last stage
+    EXPECT_EQ(game::StandardSaveData::LoadStageId(), stageMax);
+    EXPECT_EQ(Caption(), "STAGE " + std::to_string(stageMax));
+    Manager()->OnDebugNextStage();  // from the last: wraps to 1
+    EXPECT_EQ(game::StandardSaveData::LoadStageId(), 1);
+    EXPECT_EQ(Caption(), "STAGE 1");
+    EXPECT_TRUE(InState(States::Title));  // no reload
+}
+
+TEST_F(InGameFlowTest, ANewTouchWritesTheReverseTripleForItsFirstFramesThenTheDriveTriple) {
+    StartDriving();
+    game::InGameUI& hud = *Hud();
+    engine->GetInput().QueuePointerDown(WheelPoint(90.0f));
+    std::vector<int> counters;
+    std::vector<float> footBrakes;
+    for (int frame = 0; frame < 5; ++frame) {
+        engine->RunFrame();
+        counters.push_back(hud.FirstAccelCounter());
+        footBrakes.push_back(Car().FootBrake);
+    }
+    // The counter is 3 at the touch and falls by one each frame, this frame included.
+    EXPECT_EQ(counters, (std::vector<int>{2, 1, 0, 0, 0}));
+    EXPECT_TRUE(hud.IsAccel());
+    // Physics steps that fall into the first frames saw the reverse triple, later ones the drive triple.
+    EXPECT_FLOAT_EQ(footBrakes.front(), Drive().m_reverseFootBrake);
+    EXPECT_FLOAT_EQ(Car().Accel, Drive().m_driveAccel);
+    EXPECT_FLOAT_EQ(Car().FootBrake, Drive().m_driveFootBrake);
+
+    // A touch that does not move keeps the wheel where it is.
+    EXPECT_FLOAT_EQ(hud.CurrentAngle(), 0.0f);
+
+    // Letting go writes the brake triple at the next physics step.
+    engine->GetInput().QueuePointerUp(WheelPoint(90.0f));
+    RunSeconds(0.05);
+    EXPECT_FALSE(hud.IsAccel());
+    EXPECT_FLOAT_EQ(Car().Accel, Drive().m_brakeAccel);
+    EXPECT_FLOAT_EQ(Car().HandBrake, Drive().m_brakeHandBrake);
+}
+
+TEST_F(InGameFlowTest, AReleaseInTheFirstFrameStillCountsDown) {
+    StartDriving();
+    engine->GetInput().QueuePointerDown(WheelPoint(90.0f));
+    engine->GetInput().QueuePointerUp(WheelPoint(90.0f));
+    engine->RunFrame();
+    EXPECT_FALSE(Hud()->IsAccel());
+    EXPECT_EQ(Hud()->FirstAccelCounter(), 2);
+}
+
+TEST_F(InGameFlowTest, CirclingTwiceSumsTheAngleShowsFullLockAndEasesBackAfterRelease) {
+    StartDriving();
+    game::InGameUI& hud = *Hud();
+    engine->GetInput().QueuePointerDown(WheelPoint(0.0f));
+    engine->RunFrame();
+    for (float angle = 90.0f; angle <= 720.0f; angle += 90.0f) {
+        engine->GetInput().QueuePointerMove(WheelPoint(angle));
+        engine->RunFrame();
+    }
+    EXPECT_NEAR(hud.CurrentAngle(), 720.0f, 1e-2f);
+    EXPECT_NEAR(hud.HandleValue(), -6.0f, 1e-3f);
+    glm::vec3 shown = glm::degrees(glm::eulerAngles(hud.WheelImage()->Node().LocalRotation()));
+    EXPECT_NEAR(shown.z, 120.0f, 1e-2f);  // the image stops at full lock
+    engine->RunFrame();  // the next physics steps copy the value, unclamped: the car clamps it itself
+    engine->RunFrame();
+    EXPECT_FLOAT_EQ(Car().Handle, hud.HandleValue());
+
+    engine->GetInput().QueuePointerUp(WheelPoint(720.0f));
+    engine->RunFrame();
+    float released = hud.CurrentAngle();
+    engine->RunFrame();
+    EXPECT_NEAR(hud.CurrentAngle() / released, 11.0f / 15.0f, 1e-4f);
+    EXPECT_FALSE(hud.WheelImage() == nullptr);
+    EXPECT_FALSE(HudObject("HUDRoot/Pointer")->GetComponent<engine::Image>()->Enabled());  // marker hidden
+}
+
+TEST_F(InGameFlowTest, TheGearButtonTogglesTheGearAndItsIndicator) {
+    StartDriving();
+    EXPECT_EQ(Hud()->CurrentGear(), game::Gear::Drive);
+    EXPECT_TRUE(HudObject("HUDRoot/GearButton/Drive")->ActiveSelf());
+    EXPECT_FALSE(HudObject("HUDRoot/GearButton/Reverse")->ActiveSelf());
+    Tap("HUDRoot/GearButton");
+    EXPECT_EQ(Hud()->CurrentGear(), game::Gear::Reverse);
+    EXPECT_TRUE(log.Contains(engine::LogKind::Log, "OnButtonGear"));
+    EXPECT_FALSE(HudObject("HUDRoot/GearButton/Drive")->ActiveSelf());
+    EXPECT_TRUE(HudObject("HUDRoot/GearButton/Reverse")->ActiveSelf());
+    Tap("HUDRoot/GearButton");
+    EXPECT_EQ(Hud()->CurrentGear(), game::Gear::Drive);
+}
+
+TEST_F(InGameFlowTest, AHiddenHudIsStillTouchable) {
+    StartDriving();
+    game::Global::IsDisableHUD = true;
+    engine->RunFrame();
+    auto* group = HudObject("HUDRoot")->GetComponent<engine::CanvasGroup>();
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.02f);
+    engine->GetInput().QueuePointerDown(WheelPoint(90.0f));
+    engine->RunFrame();
+    EXPECT_TRUE(Hud()->IsAccel());
+    game::Global::IsDisableHUD = false;
+    engine->RunFrame();
+    EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+}
+
+}  // namespace
