@@ -99,9 +99,13 @@ void RenderSystem::OnRender(Engine& engine) {
     double backendSeconds = 0.0;
     glm::ivec2 screen = engine.ScreenSizePixels();
     SortCamerasByDepth();
-    // A hook may add or remove cameras: draw the ones listed when the frame began.
-    std::size_t cameraCount = m_cameras.size();
-    m_frameCameras.assign(m_cameras.begin(), m_cameras.end());
+    // A hook may add or remove cameras: draw the ones listed when the frame began (and not
+    // about to be destroyed).
+    m_frameCameras.clear();
+    for (Camera* camera : m_cameras) {
+        if (camera->IsActiveAndEnabled()) m_frameCameras.push_back(camera);
+    }
+    std::size_t cameraCount = m_frameCameras.size();
 
     if (PreparesFullFrames()) {
         UpdateStaticGeometry();
