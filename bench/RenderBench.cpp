@@ -142,6 +142,45 @@ void BM_FrameWithoutDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
+// A headless frame of a stage-like scene as the autopilot runs it: 300 static boxes, one box
+// moving every frame and a perspective main camera following it. The whole engine frame.
+void BM_HeadlessStageFrame(benchmark::State& state) {
+    fs::path root = MakeAssetsRoot();
+    {
+        engine::EngineOptions options;
+        options.assetsRoot = root;
+        engine::Engine e(std::move(options));
+        engine::SceneObject* camera = e.CreateObject("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->Node().SetPosition({0, 6, -12});
+        camera->Node().SetLocalEulerDegrees({18, 0, 0});
+        camera->AddComponent<engine::Camera>();
+        for (int i = 0; i < kBoxes; ++i) {
+            engine::SceneObject* box = e.CreateObject("Box" + std::to_string(i));
+            float side = (i % 2 == 0) ? -8.0f : 8.0f;
+            box->Node().SetPosition({side + static_cast<float>(i % 5) - 2.0f, 0.5f, static_cast<float>(i)});
+            box->AddComponent<engine::MeshRenderer>()->SetStatic(true);
+        }
+        engine::SceneObject* mover = e.CreateObject("Car");
+        mover->AddComponent<engine::MeshRenderer>();
+        auto& render = *e.System<engine::RenderSystem>();
+        for (int warm = 0; warm < 5; ++warm) e.RunFrame();
+        float z = 0.0f;
+        double ownSeconds = 0.0;
+        for (auto _ : state) {
+            z += 0.25f;
+            mover->Node().SetPosition({0, 0.5f, z});
+            camera->Node().SetPosition({0, 6, z - 12});
+            e.RunFrame();
+            ownSeconds += render.Stats().ownCpuSeconds;
+        }
+        state.counters["render_own_us"] = ownSeconds / static_cast<double>(state.iterations()) * 1e6;
+        state.counters["considered"] = render.Stats().renderersConsidered;
+    }
+    fs::remove_all(root);
+}
+BENCHMARK(BM_HeadlessStageFrame)->Unit(benchmark::kMicrosecond);
+
 // Without a display, run again under a virtual X server when one can be started.
 bool ReexecUnderXvfb(int argc, char** argv) {
     if (std::getenv("DISPLAY") != nullptr || std::getenv(kUnderXvfb) != nullptr) return false;

@@ -82,7 +82,7 @@ public:
     void Register(const std::string& name) {
         ComponentType type;
         type.name = name;
-        type.factory = [] { return std::make_unique<T>(); };
+        type.factory = [] { return Component::Make<T>(); };
         if constexpr (DescribedComponent<T>) {
             ComponentDescriptor<T> descriptor;
             T::Describe(descriptor);

@@ -69,7 +69,7 @@ void Engine::RunFrame() {
 
     // Components that became active since the last frame start before their first update.
     RunFirstFrameHooks();
-    CallComponents(&Component::OnFrame);
+    CallComponents(&Component::OnFrame, Component::kFrameHook);
 
     // Frame tasks after the frame updates, so they see this frame's state.
     m_tasks.ResumeAll(m_clock.FrameCount());
@@ -77,7 +77,7 @@ void Engine::RunFrame() {
     for (auto& system : m_systems) system->OnAnimate(*this, m_clock.DeltaTime());
 
     // After-all-updates hooks see what animators and tasks did (the follow camera).
-    CallComponents(&Component::OnLateFrame);
+    CallComponents(&Component::OnLateFrame, Component::kLateFrameHook);
 
     for (auto& system : m_systems) system->OnRender(*this);
     m_platform->Present();
@@ -90,7 +90,7 @@ void Engine::RunFrame() {
 void Engine::RunPhysicsSteps() {
     while (m_clock.TakePhysicsStep()) {
         m_clock.SetInPhysicsStep(true);
-        CallComponents(&Component::OnPhysicsStep);
+        CallComponents(&Component::OnPhysicsStep, Component::kPhysicsStepHook);
         for (auto& system : m_systems) system->OnStepWorld(*this, m_clock.PhysicsStep());
         for (auto& system : m_systems) system->OnPhysicsEvents(*this);
         m_clock.SetInPhysicsStep(false);
@@ -98,12 +98,14 @@ void Engine::RunPhysicsSteps() {
 }
 
 template <typename Hook>
-void Engine::CallComponents(Hook hook) {
-    // Components added during the pass wait for the next one; destroyed ones are skipped.
+void Engine::CallComponents(Hook hook, std::uint8_t frameHook) {
+    // Components added during the pass wait for the next one; destroyed ones are skipped, and
+    // so are those whose type leaves this hook empty.
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = m_components[i];
-        if (component == nullptr || !component->m_started || !component->IsActiveAndEnabled()) continue;
+        if (component == nullptr || (component->m_frameHooks & frameHook) == 0) continue;
+        if (!component->m_started || !component->IsActiveAndEnabled()) continue;
         (component->*hook)();
     }
 }

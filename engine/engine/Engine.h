@@ -106,7 +106,7 @@ public:
 
 private:
     template <typename Hook>
-    void CallComponents(Hook hook);
+    void CallComponents(Hook hook, std::uint8_t frameHook = Component::kAllFrameHooks);
     void RunPhysicsSteps();
     void RunFirstFrameHooks();
     void FlushDestruction();

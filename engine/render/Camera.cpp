@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/engine/Engine.h"
+#include "engine/render/RenderSystem.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -33,12 +34,27 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& pointWorld, glm::ivec2 scr
 }
 
 Camera* Camera::Main() {
-    SceneObject* object = Engine::Current().Scenes().FindObjectWhere([](const SceneObject& candidate) {
-        if (!candidate.CompareTag("MainCamera")) return false;
-        Camera* camera = candidate.GetComponent<Camera>();
-        return camera != nullptr && camera->IsActiveAndEnabled();
-    });
-    return object ? object->GetComponent<Camera>() : nullptr;
+    auto* system = Engine::Current().System<RenderSystem>();
+    if (system == nullptr) return nullptr;
+    for (Camera* camera : system->ActiveCameras()) {
+        if (camera->IsActiveAndEnabled() && camera->Owner().CompareTag("MainCamera")) return camera;
+    }
+    return nullptr;
+}
+
+Camera::~Camera() {
+    if (!registeredWithRenderSystem) return;
+    if (Engine* engine = Engine::CurrentOrNull()) {
+        if (auto* system = engine->System<RenderSystem>()) system->RemoveCamera(*this);
+    }
+}
+
+void Camera::OnActivate() {
+    if (auto* system = Engine::Current().System<RenderSystem>()) system->AddCamera(*this);
+}
+
+void Camera::OnDeactivate() {
+    if (auto* system = Engine::Current().System<RenderSystem>()) system->RemoveCamera(*this);
 }
 
 }  // namespace engine

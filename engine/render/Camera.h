@@ -51,8 +51,16 @@ public:
     // A world point to screen pixels (origin bottom left); z is the view depth (positive in front).
     glm::vec3 WorldToScreenPoint(const glm::vec3& pointWorld, glm::ivec2 screenPixels) const;
 
-    // The active camera tagged "MainCamera", or nullptr.
+    // The active camera tagged "MainCamera", or nullptr. With several, the one that became
+    // active first.
     static Camera* Main();
+
+    // Cameras list themselves with the render system while active and enabled.
+    ~Camera() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    // Render system side: set while the system lists this camera.
+    bool registeredWithRenderSystem = false;
 
 private:
     Projection m_projection = Projection::Perspective;

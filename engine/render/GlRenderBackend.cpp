@@ -98,8 +98,15 @@ GlRenderBackend::GlRenderBackend() : m_program(std::make_unique<GlProgram>(kVert
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-// Textures keep their slot numbers; a later backend finds the slots gone and uploads again.
-GlRenderBackend::~GlRenderBackend() = default;
+// The GL names go with the slots; the textures that outlive the backend are told to forget it.
+GlRenderBackend::~GlRenderBackend() {
+    for (auto& [texture, slot] : m_textures) texture->gpuOwner = nullptr;
+}
+
+void GlRenderBackend::ReleaseTexture(const Texture& texture) {
+    m_textures.erase(&texture);
+    texture.gpuOwner = nullptr;
+}
 
 void GlRenderBackend::SetUpVertexLayout(Geometry& geometry) {
     glBindVertexArray(geometry.vertexArray.Name());
@@ -146,19 +153,15 @@ GlRenderBackend::Geometry& GlRenderBackend::GeometryFor(const GeometryBatch& bat
 
 GLuint GlRenderBackend::TextureName(const Texture* texture) {
     if (texture == nullptr || texture->Width() <= 0 || texture->Height() <= 0) return m_white.Name();
-    std::size_t slotIndex = texture->gpuName;
-    bool ours = slotIndex >= 1 && slotIndex <= m_textures.size() && m_textures[slotIndex - 1]->texture == texture;
-    if (!ours) {
-        m_textures.push_back(std::make_unique<TextureSlot>());
-        m_textures.back()->texture = texture;
-        texture->gpuName = static_cast<std::uint32_t>(m_textures.size());
-        slotIndex = m_textures.size();
+    if (texture->gpuOwner != this) {
+        // Held by another backend (an earlier window): that copy is of no use here.
+        if (texture->gpuOwner != nullptr) texture->gpuOwner->ReleaseTexture(*texture);
+        texture->gpuOwner = this;
     }
-    TextureSlot& slot = *m_textures[slotIndex - 1];
+    TextureSlot& slot = m_textures[texture];
     if (slot.version != texture->Version()) {
         UploadPixels(slot.name.Name(), *texture);
         slot.version = texture->Version();
-        texture->gpuVersion = slot.version;
     }
     return slot.name.Name();
 }

@@ -15,4 +15,12 @@ std::vector<UiRun> SplitUiRuns(const UiDrawList& list) {
     return runs;
 }
 
+int CountUiRuns(const UiDrawList& list) {
+    int runs = 0;
+    for (std::size_t i = 0; i < list.quads.size(); ++i) {
+        if (i == 0 || list.quads[i].texture != list.quads[i - 1].texture) ++runs;
+    }
+    return runs;
+}
+
 }  // namespace engine

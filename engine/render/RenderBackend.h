@@ -69,6 +69,9 @@ public:
     virtual bool ReadFrame(std::vector<std::uint8_t>& rgbaTopDown, glm::ivec2& sizePixels) = 0;
     // Draw calls issued (or that would have been issued) since BeginFrame.
     virtual int DrawCallCount() const = 0;
+    // False for a backend that puts nothing on a screen: the render system then prepares
+    // only what has effects outside the picture (the visibility hooks).
+    virtual bool DrawsPixels() const { return true; }
 };
 
 // Consecutive runs of quads sharing a texture, as the backends draw them.
@@ -78,6 +81,8 @@ struct UiRun {
     std::size_t quadCount;
 };
 std::vector<UiRun> SplitUiRuns(const UiDrawList& list);
+// How many runs SplitUiRuns would make, without making them.
+int CountUiRuns(const UiDrawList& list);
 
 // Draws nothing; counts the draw calls a real backend would make.
 class HeadlessRenderBackend : public RenderBackend {
@@ -89,10 +94,11 @@ public:
         }
     }
     void DrawUi(const UiDrawList& list, glm::ivec2) override {
-        m_drawCalls += static_cast<int>(SplitUiRuns(list).size());
+        m_drawCalls += CountUiRuns(list);
     }
     bool ReadFrame(std::vector<std::uint8_t>&, glm::ivec2&) override { return false; }
     int DrawCallCount() const override { return m_drawCalls; }
+    bool DrawsPixels() const override { return false; }
 
 private:
     int m_drawCalls = 0;

@@ -40,6 +40,9 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : m_backend(s
 
 RenderSystem::~RenderSystem() {
     if (!m_screenshotFile.empty()) SaveLastFrame(m_screenshotFile);
+    // Whatever outlives the system must not try to leave its lists.
+    for (Renderer* renderer : m_renderers) renderer->registeredWithRenderSystem = false;
+    for (Camera* camera : m_cameras) camera->registeredWithRenderSystem = false;
 }
 
 std::unique_ptr<RenderBackend> RenderSystem::MakeBackend(Engine& engine) {
@@ -69,13 +72,25 @@ bool RenderSystem::SaveLastFrame(const std::filesystem::path& file) const {
 void RenderSystem::AddRenderer(Renderer& renderer) {
     if (renderer.registeredWithRenderSystem) return;
     renderer.registeredWithRenderSystem = true;
-    m_renderers.emplace_back(&renderer);
+    m_renderers.push_back(&renderer);
 }
 
 void RenderSystem::RemoveRenderer(Renderer& renderer) {
     if (!renderer.registeredWithRenderSystem) return;
     renderer.registeredWithRenderSystem = false;
-    std::erase_if(m_renderers, [&renderer](const Handle<Renderer>& handle) { return handle.Get() == &renderer; });
+    std::erase(m_renderers, &renderer);
+}
+
+void RenderSystem::AddCamera(Camera& camera) {
+    if (camera.registeredWithRenderSystem) return;
+    camera.registeredWithRenderSystem = true;
+    m_cameras.push_back(&camera);
+}
+
+void RenderSystem::RemoveCamera(Camera& camera) {
+    if (!camera.registeredWithRenderSystem) return;
+    camera.registeredWithRenderSystem = false;
+    std::erase(m_cameras, &camera);
 }
 
 void RenderSystem::OnRender(Engine& engine) {
@@ -83,31 +98,39 @@ void RenderSystem::OnRender(Engine& engine) {
     m_stats = RenderStats{};
     double backendSeconds = 0.0;
     glm::ivec2 screen = engine.ScreenSizePixels();
-
-    PruneRenderers();
-    UpdateStaticGeometry();
-    std::vector<Camera*> cameras = CamerasInDepthOrder(engine);
-    LightingState lighting = CurrentLighting(engine);
-
-    auto backendStart = SteadyClock::now();
-    m_backend->BeginFrame(screen);
-    backendSeconds += SecondsSince(backendStart);
-    for (std::size_t i = 0; i < cameras.size(); ++i) {
-        DrawCamera(*cameras[i], screen, i == 0, lighting);
+    SortCamerasByDepth();
+    // A hook may add or remove cameras: draw the ones listed when the frame began (and not
+    // about to be destroyed).
+    m_frameCameras.clear();
+    for (Camera* camera : m_cameras) {
+        if (camera->IsActiveAndEnabled()) m_frameCameras.push_back(camera);
     }
-    backendSeconds += m_stats.backendCpuSeconds;
+    std::size_t cameraCount = m_frameCameras.size();
+
+    if (PreparesFullFrames()) {
+        UpdateStaticGeometry();
+        LightingState lighting = CurrentLighting(engine);
+        auto backendStart = SteadyClock::now();
+        m_backend->BeginFrame(screen);
+        backendSeconds += SecondsSince(backendStart);
+        for (std::size_t i = 0; i < cameraCount; ++i) DrawCamera(*m_frameCameras[i], screen, i == 0, lighting);
+        backendSeconds += m_stats.backendCpuSeconds;
+        m_stats.staticBatches = static_cast<int>(m_static.Batches().size());
+    } else {
+        m_backend->BeginFrame(screen);
+        for (std::size_t i = 0; i < cameraCount; ++i) HookCamera(*m_frameCameras[i], screen);
+    }
 
     // The UI canvases draw over every camera, back to front as the UI system listed them.
     UiDrawList& ui = engine.UiDraw();
     m_stats.uiQuads = static_cast<int>(ui.quads.size());
-    backendStart = SteadyClock::now();
+    auto backendStart = SteadyClock::now();
     m_backend->DrawUi(ui, screen);
     if (m_keepFrames) KeepFrame();
     backendSeconds += SecondsSince(backendStart);
 
-    m_stats.camerasDrawn = static_cast<int>(cameras.size());
+    m_stats.camerasDrawn = static_cast<int>(cameraCount);
     m_stats.drawCalls = m_backend->DrawCallCount();
-    m_stats.staticBatches = static_cast<int>(m_static.Batches().size());
     m_stats.backendCpuSeconds = backendSeconds;
     m_stats.ownCpuSeconds = SecondsSince(start) - backendSeconds;
 }
@@ -121,25 +144,19 @@ void RenderSystem::KeepFrame() {
     }
 }
 
-void RenderSystem::PruneRenderers() {
-    std::erase_if(m_renderers, [](const Handle<Renderer>& handle) { return handle.Get() == nullptr; });
-}
-
 void RenderSystem::UpdateStaticGeometry() {
-    std::vector<const MeshRenderer*> statics;
-    for (const Handle<Renderer>& handle : m_renderers) {
-        auto* mesh = dynamic_cast<const MeshRenderer*>(handle.Get());
-        if (mesh != nullptr && mesh->IsStatic() && mesh->IsActiveAndEnabled()) statics.push_back(mesh);
+    m_staticScratch.clear();
+    for (const Renderer* renderer : m_renderers) {
+        auto* mesh = dynamic_cast<const MeshRenderer*>(renderer);
+        if (mesh != nullptr && mesh->IsStatic() && mesh->IsActiveAndEnabled()) m_staticScratch.push_back(mesh);
     }
-    m_static.Update(statics);
+    m_static.Update(m_staticScratch);
 }
 
-std::vector<Camera*> RenderSystem::CamerasInDepthOrder(Engine& engine) const {
-    std::vector<Camera*> cameras = engine.Scenes().FindAll<Camera>();
-    std::erase_if(cameras, [](const Camera* camera) { return !camera->IsActiveAndEnabled(); });
-    std::stable_sort(cameras.begin(), cameras.end(),
+void RenderSystem::SortCamerasByDepth() {
+    // Equal depths keep the order in which the cameras became active.
+    std::stable_sort(m_cameras.begin(), m_cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
-    return cameras;
 }
 
 LightingState RenderSystem::CurrentLighting(Engine& engine) const {
@@ -160,11 +177,19 @@ LightingState RenderSystem::CurrentLighting(Engine& engine) const {
     return lighting;
 }
 
-void RenderSystem::DrawCamera(Camera& camera, glm::ivec2 screenPixels, bool first, const LightingState& lighting) {
-    float aspect = screenPixels.y > 0 ? static_cast<float>(screenPixels.x) / static_cast<float>(screenPixels.y) : 1.0f;
-    glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+namespace {
 
-    CullAndCallHooks(camera, viewProjection);
+glm::mat4 ViewProjection(const Camera& camera, glm::ivec2 screenPixels) {
+    float aspect = screenPixels.y > 0 ? static_cast<float>(screenPixels.x) / static_cast<float>(screenPixels.y) : 1.0f;
+    return camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+}
+
+}  // namespace
+
+void RenderSystem::DrawCamera(Camera& camera, glm::ivec2 screenPixels, bool first, const LightingState& lighting) {
+    glm::mat4 viewProjection = ViewProjection(camera, screenPixels);
+    Cull(viewProjection, false);
+    CallHooks(camera);
 
     CameraPass pass;
     pass.viewportPixels = {0, 0, screenPixels.x, screenPixels.y};
@@ -181,27 +206,37 @@ void RenderSystem::DrawCamera(Camera& camera, glm::ivec2 screenPixels, bool firs
     m_stats.backendCpuSeconds += SecondsSince(backendStart);
 }
 
-void RenderSystem::CullAndCallHooks(Camera& camera, const glm::mat4& viewProjection) {
+void RenderSystem::HookCamera(Camera& camera, glm::ivec2 screenPixels) {
+    Cull(ViewProjection(camera, screenPixels), true);
+    CallHooks(camera);
+}
+
+void RenderSystem::Cull(const glm::mat4& viewProjection, bool onlyListeners) {
     Frustum frustum(viewProjection);
     m_visible.clear();
-    for (const Handle<Renderer>& handle : m_renderers) {
-        Renderer* renderer = handle.Get();
-        if (renderer == nullptr || !renderer->IsActiveAndEnabled()) continue;
+    for (Renderer* renderer : m_renderers) {
+        if (onlyListeners && !renderer->Owner().HasCameraDrawListeners()) continue;
+        if (!renderer->IsActiveAndEnabled()) continue;
         ++m_stats.renderersConsidered;
         if (frustum.Intersects(renderer->WorldBounds())) m_visible.push_back(renderer);
     }
     m_stats.renderersVisible += static_cast<int>(m_visible.size());
+}
 
+void RenderSystem::CallHooks(Camera& camera) {
     // Each visible renderer's object hears once per camera; a hook may change what is drawn.
+    // Objects without a listening component have nothing to hear.
     m_hookedObjects.clear();
-    std::vector<Component*> components;
     for (Renderer* renderer : m_visible) {
         SceneObject* object = &renderer->Owner();
+        if (!object->HasCameraDrawListeners()) continue;
         if (std::find(m_hookedObjects.begin(), m_hookedObjects.end(), object) != m_hookedObjects.end()) continue;
         m_hookedObjects.push_back(object);
-        components.clear();
-        for (const auto& component : object->Components()) components.push_back(component.get());
-        for (Component* component : components) {
+        m_hookScratch.clear();
+        for (const auto& component : object->Components()) {
+            if (component->HearsCameraDraws()) m_hookScratch.push_back(component.get());
+        }
+        for (Component* component : m_hookScratch) {
             if (component->IsActiveAndEnabled()) component->OnBeforeCameraDraw(camera);
         }
     }
@@ -264,7 +299,8 @@ void RenderSystem::AddDynamicMeshes(CameraPass& pass) {
     // Moving meshes are merged on the CPU into one stream per texture and blend mode: on a
     // software rasteriser a draw call costs far more than transforming a few hundred vertices.
     m_dynamicSlots.clear();
-    std::vector<std::pair<DynamicKey, StreamGeometry*>> groups;
+    std::vector<std::pair<DynamicKey, StreamGeometry*>>& groups = m_dynamicGroups;
+    groups.clear();
     for (Renderer* renderer : m_visible) {
         auto* mesh = dynamic_cast<MeshRenderer*>(renderer);
         if (mesh == nullptr || mesh->IsStatic()) continue;

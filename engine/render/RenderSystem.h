@@ -34,8 +34,13 @@ struct RenderStats {
 
 // Draws the frame: every active camera in ascending depth order (cull, visibility hooks of
 // the visible renderers' objects, then the sky, opaque and blended geometry and particles),
-// then the UI quads of Engine::UiDraw() on top, which it clears. With a headless platform the
-// backend draws nothing but everything up to the draw is done, so the hooks run in tests.
+// then the UI quads of Engine::UiDraw() on top, which it clears.
+//
+// With a backend that draws nothing (headless) only what has an effect is done: per camera,
+// the renderers of objects with a component that hears camera draws
+// (Component::HearsCameraDraws, known from its type) are culled and their hooks called exactly
+// as when drawing; other renderers, lighting and batching are skipped, and the stats count
+// only the renderers culled. SetPrepareHeadlessFrames(true) prepares headless frames in full.
 class RenderSystem : public EngineSystem {
 public:
     explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
@@ -62,9 +67,20 @@ public:
     const RenderStats& Stats() const { return m_stats; }
     RenderBackend& Backend() { return *m_backend; }
 
-    // Renderer side: while a renderer is active and enabled it is listed here.
+    // Headless runs: cull every renderer and build every batch as if drawing (for tests and
+    // tools that look at what would be drawn). Off by default; no effect when drawing.
+    void SetPrepareHeadlessFrames(bool prepare) { m_prepareHeadless = prepare; }
+    // Whether frames are prepared in full: the backend draws, or headless preparation is on.
+    bool PreparesFullFrames() const { return m_prepareHeadless || m_backend->DrawsPixels(); }
+
+    // Renderer side: while a renderer is active and enabled it is listed here (it leaves the
+    // list when deactivated or freed).
     void AddRenderer(Renderer& renderer);
     void RemoveRenderer(Renderer& renderer);
+    // Camera side: likewise for active and enabled cameras, in the order they became so.
+    void AddCamera(Camera& camera);
+    void RemoveCamera(Camera& camera);
+    const std::vector<Camera*>& ActiveCameras() const { return m_cameras; }
 
     static constexpr const char* kNoFrameToSave = "screenshot {0}: no frame was drawn (headless run)";
     static constexpr const char* kCannotWriteScreenshot = "screenshot {0}: cannot write the file";
@@ -76,12 +92,13 @@ private:
     };
     using DynamicKey = std::tuple<const Texture*, bool>;
 
-    std::vector<Camera*> CamerasInDepthOrder(Engine& engine) const;
+    void SortCamerasByDepth();
     LightingState CurrentLighting(Engine& engine) const;
-    void PruneRenderers();
     void UpdateStaticGeometry();
     void DrawCamera(Camera& camera, glm::ivec2 screenPixels, bool first, const LightingState& lighting);
-    void CullAndCallHooks(Camera& camera, const glm::mat4& viewProjection);
+    void HookCamera(Camera& camera, glm::ivec2 screenPixels);
+    void Cull(const glm::mat4& viewProjection, bool onlyListeners);
+    void CallHooks(Camera& camera);
     void BuildBatches(Camera& camera, const glm::mat4& viewProjection, CameraPass& pass);
     void AddSkies(CameraPass& pass);
     void AddStaticBatches(const glm::mat4& viewProjection, CameraPass& pass);
@@ -91,13 +108,19 @@ private:
     void KeepFrame();
 
     std::unique_ptr<RenderBackend> m_backend;
-    std::vector<Handle<Renderer>> m_renderers;
+    std::vector<Renderer*> m_renderers;
+    std::vector<Camera*> m_cameras;  // kept in depth order at each frame's start
+    std::vector<Camera*> m_frameCameras;  // this frame's, as listed when it began
+    bool m_prepareHeadless = false;
     StaticGeometry m_static;
+    std::vector<const MeshRenderer*> m_staticScratch;
     std::vector<Renderer*> m_visible;          // this camera's visible renderers
     std::vector<SceneObject*> m_hookedObjects;  // objects whose hooks ran for this camera
+    std::vector<Component*> m_hookScratch;
     std::deque<StreamGeometry> m_streams;       // per-camera scratch geometry, reused (stable addresses)
     std::size_t m_streamsUsed = 0;
     std::map<DynamicKey, std::size_t> m_dynamicSlots;
+    std::vector<std::pair<DynamicKey, StreamGeometry*>> m_dynamicGroups;
     RenderStats m_stats;
     std::filesystem::path m_screenshotFile;
     bool m_keepFrames = false;

@@ -5,6 +5,13 @@
 
 namespace engine {
 
+Renderer::~Renderer() {
+    if (!registeredWithRenderSystem) return;
+    if (Engine* engine = Engine::CurrentOrNull()) {
+        if (auto* system = engine->System<RenderSystem>()) system->RemoveRenderer(*this);
+    }
+}
+
 void Renderer::OnActivate() {
     if (auto* system = Engine::Current().System<RenderSystem>()) system->AddRenderer(*this);
 }

@@ -17,6 +17,8 @@ struct BoundingSphere {
 // before-camera-draw hooks of its object's components when it is visible.
 class Renderer : public Component {
 public:
+    // Leaves the render system's list when freed without being deactivated first.
+    ~Renderer() override;
     void OnActivate() override;
     void OnDeactivate() override;
 

@@ -23,14 +23,22 @@ void AppendTransformedMesh(const MeshData& mesh, const glm::mat4& toWorld, std::
 }
 
 bool StaticGeometry::Update(const std::vector<const MeshRenderer*>& renderers) {
-    std::vector<Entry> signature;
-    signature.reserve(renderers.size());
+    if (m_version != 0 && Matches(renderers)) return false;
+    m_signature.clear();
     for (const MeshRenderer* renderer : renderers) {
-        signature.push_back({renderer, renderer->Node().Version(), renderer->MaterialVersion()});
+        m_signature.push_back({renderer, renderer->Node().Version(), renderer->MaterialVersion()});
     }
-    if (signature == m_signature && m_version != 0) return false;
-    m_signature = std::move(signature);
     Rebuild(renderers);
+    return true;
+}
+
+bool StaticGeometry::Matches(const std::vector<const MeshRenderer*>& renderers) const {
+    // Compared in place: this runs every drawn frame and nearly always matches.
+    if (renderers.size() != m_signature.size()) return false;
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        const MeshRenderer* renderer = renderers[i];
+        if (m_signature[i] != Entry{renderer, renderer->Node().Version(), renderer->MaterialVersion()}) return false;
+    }
     return true;
 }
 

@@ -45,6 +45,7 @@ private:
         bool operator==(const Entry&) const = default;
     };
 
+    bool Matches(const std::vector<const MeshRenderer*>& renderers) const;
     void Rebuild(const std::vector<const MeshRenderer*>& renderers);
 
     std::vector<Entry> m_signature;

@@ -7,12 +7,29 @@
 
 namespace engine {
 
+class Texture;
+
+// What holds a texture's uploaded copy (the GL backend): told when the texture goes, so the
+// copy goes with it.
+class TextureGpuOwner {
+public:
+    virtual void ReleaseTexture(const Texture& texture) = 0;
+
+protected:
+    ~TextureGpuOwner() = default;
+};
+
 // An RGBA8 image in memory (rows bottom to top, as GL expects). The renderer uploads it on
-// first use and keeps its own GL name in gpuName; headless runs never upload.
+// first use and releases its copy when the texture is freed; headless runs never upload.
 class Texture : public Asset {
 public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba)
         : m_width(width), m_height(height), m_rgba(std::move(rgba)) {}
+    ~Texture() override {
+        if (gpuOwner != nullptr) gpuOwner->ReleaseTexture(*this);
+    }
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -24,9 +41,8 @@ public:
     }
     std::uint64_t Version() const { return m_version; }
 
-    // Renderer side.
-    mutable std::uint32_t gpuName = 0;
-    mutable std::uint64_t gpuVersion = 0;
+    // Renderer side: the holder of the uploaded copy, if any (it clears this when it lets go).
+    mutable TextureGpuOwner* gpuOwner = nullptr;
 
 private:
     int m_width;

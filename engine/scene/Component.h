@@ -3,7 +3,10 @@
 #include "engine/core/Handle.h"
 #include "engine/tasks/FrameTask.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
@@ -44,6 +47,23 @@ public:
     // Requests destruction of this component at the end of the frame.
     void Destroy();
 
+    // Makes a component of type T that knows whether T listens for camera draws (below).
+    // Scene objects and the component registry make every component through here.
+    template <typename T, typename... Args>
+    static std::unique_ptr<T> Make(Args&&... args);
+
+    // Whether this component's type overrides OnBeforeCameraDraw (its own or a base's below
+    // Component). A run that draws nothing culls only the renderers of objects with such a
+    // component, since every other hook call would do nothing. True for components not made
+    // through Make, so that they are never skipped.
+    bool HearsCameraDraws() const { return m_hearsCameraDraws; }
+
+    // The per-frame hooks its type overrides, as bits (all set for components not made
+    // through Make): the engine's passes skip components whose hook would do nothing.
+    static constexpr std::uint8_t kPhysicsStepHook = 1, kFrameHook = 2, kLateFrameHook = 4,
+                                  kAllFrameHooks = kPhysicsStepHook | kFrameHook | kLateFrameHook;
+    std::uint8_t FrameHooks() const { return m_frameHooks; }
+
     // Hooks.
     virtual void OnCreate() {}
     virtual void OnActivate() {}
@@ -74,7 +94,53 @@ private:
     bool m_started = false;   // OnBeforeFirstFrame has run
     bool m_activeCalled = false;  // between OnActivate and OnDeactivate
     bool m_destroyPending = false;
+    bool m_hearsCameraDraws = true;
+    std::uint8_t m_frameHooks = kAllFrameHooks;
     std::size_t m_engineIndex = 0;  // slot in the engine's component list
 };
+
+// True when T or one of its bases below Component declares OnBeforeCameraDraw. The member
+// pointer names the class that declares the function T finds; a declaration that T cannot
+// reach from here (made private or protected) also counts as one.
+template <typename T>
+constexpr bool OverridesCameraDraw() {
+    if constexpr (requires { &T::OnBeforeCameraDraw; }) {
+        return !std::is_same_v<decltype(&T::OnBeforeCameraDraw), void (Component::*)(Camera&)>;
+    } else {
+        return true;
+    }
+}
+
+// Component::kPhysicsStepHook, kFrameHook and kLateFrameHook for the hooks T overrides
+// (found as OverridesCameraDraw finds its hook).
+template <typename T>
+constexpr std::uint8_t OverriddenFrameHooks() {
+    std::uint8_t hooks = 0;
+    if constexpr (requires { &T::OnPhysicsStep; }) {
+        if (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) hooks |= Component::kPhysicsStepHook;
+    } else {
+        hooks |= Component::kPhysicsStepHook;
+    }
+    if constexpr (requires { &T::OnFrame; }) {
+        if (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) hooks |= Component::kFrameHook;
+    } else {
+        hooks |= Component::kFrameHook;
+    }
+    if constexpr (requires { &T::OnLateFrame; }) {
+        if (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) hooks |= Component::kLateFrameHook;
+    } else {
+        hooks |= Component::kLateFrameHook;
+    }
+    return hooks;
+}
+
+template <typename T, typename... Args>
+std::unique_ptr<T> Component::Make(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->m_hearsCameraDraws = OverridesCameraDraw<T>();
+    component->m_frameHooks = OverriddenFrameHooks<T>();
+    return component;
+}
 
 }  // namespace engine

@@ -91,6 +91,7 @@ std::unique_ptr<Component> SceneObject::DetachComponent(Component* component) {
     if (it == m_components.end()) return nullptr;
     std::unique_ptr<Component> detached = std::move(*it);
     m_components.erase(it);
+    if (detached->HearsCameraDraws()) --m_cameraDrawListeners;
     return detached;
 }
 
@@ -116,6 +117,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component, co
     Component* raw = component.get();
     raw->m_owner = this;
     raw->m_typeName = typeName;
+    if (raw->HearsCameraDraws()) ++m_cameraDrawListeners;
     m_components.push_back(std::move(component));
     Engine::Current().RegisterComponent(*raw);
     if (m_activeInHierarchy) ActivateComponent(*raw);

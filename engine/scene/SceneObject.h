@@ -53,7 +53,7 @@ public:
     // Adds a component of type T; its OnCreate and OnActivate run at once when the object is active.
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        auto component = Component::Make<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         AttachComponent(std::move(component), "");
         return raw;
@@ -95,6 +95,8 @@ public:
         for (const auto& child : m_children) child->GetComponentsInChildren<T>(found, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+    // Whether one of its components hears camera draws (Component::HearsCameraDraws).
+    bool HasCameraDrawListeners() const { return m_cameraDrawListeners > 0; }
 
     // Requests destruction of this object, its components and children at the end of the frame.
     void Destroy();
@@ -121,6 +123,7 @@ private:
     PositionNode m_node;
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
+    int m_cameraDrawListeners = 0;
     std::vector<std::unique_ptr<SceneObject>> m_children;
 };
 

@@ -16,10 +16,14 @@ namespace rendertest {
 namespace fs = std::filesystem;
 
 // A headless engine over a temporary assets folder with an empty scene list, and helpers to
-// place a camera and write resource files.
+// place a camera and write resource files. By default its render system prepares every frame
+// in full (culling and batching as if drawing) so tests can look at what would be drawn;
+// HeadlessDefault keeps the engine's own headless behaviour (only listeners are culled).
 class RenderTestEngine {
 public:
-    RenderTestEngine()
+    enum class Frames { PreparedInFull, HeadlessDefault };
+
+    explicit RenderTestEngine(Frames frames = Frames::PreparedInFull)
         : m_root(fs::temp_directory_path() /
                  ("roadwheel-render-" + std::to_string(::getpid()) + "-" + std::to_string(++s_counter))) {
         fs::remove_all(m_root);
@@ -28,6 +32,7 @@ public:
         engine::EngineOptions options;
         options.assetsRoot = m_root;
         m_engine = std::make_unique<engine::Engine>(std::move(options));
+        Render().SetPrepareHeadlessFrames(frames == Frames::PreparedInFull);
     }
     ~RenderTestEngine() {
         m_engine.reset();
