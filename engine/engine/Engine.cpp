@@ -104,7 +104,7 @@ void Engine::CallComponents(Hook hook, std::uint8_t frameHook) {
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = m_components[i];
-        if (component == nullptr || (component->m_frameHooks & frameHook) == 0) continue;
+        if (component == nullptr || (frameHook != 0 && (component->m_frameHooks & frameHook) == 0)) continue;
         if (!component->m_started || !component->IsActiveAndEnabled()) continue;
         (component->*hook)();
     }

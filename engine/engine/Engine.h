@@ -106,7 +106,8 @@ public:
 
 private:
     template <typename Hook>
-    void CallComponents(Hook hook, std::uint8_t frameHook = Component::kAllFrameHooks);
+    // frameHook: the hook's bit, so types that leave it empty are skipped; 0 calls every component.
+    void CallComponents(Hook hook, std::uint8_t frameHook = 0);
     void RunPhysicsSteps();
     void RunFirstFrameHooks();
     void FlushDestruction();
