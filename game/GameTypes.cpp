@@ -27,7 +27,9 @@
 #include "game/title/DialogManager.h"
 #include "game/ingame/MainCamera.h"
 #include "game/ingame/SkySphere.h"
+#include "game/sound/AnimationEvent.h"
 #include "game/sound/AudioManager.h"
+#include "game/sound/ButtonWithSound.h"
 #include "game/scenes/FadeManager.h"
 #include "game/scenes/LoadingManager.h"
 #include "game/widgets/AnimationCountText.h"
@@ -61,6 +63,8 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<Marukage>("Marukage");
     registry.Register<MarukageBall>("MarukageBall");
     registry.Register<AudioManager>("AudioManager");
+    registry.Register<AnimationEvent>("AnimationEvent");
+    registry.Register<ButtonWithSound>("ButtonWithSound");
     registry.Register<CameraSizeUpdater>("CameraSizeUpdater");
     registry.Register<LoadingManager>("LoadingManager");
     registry.Register<FadeManager>("FadeManager");
