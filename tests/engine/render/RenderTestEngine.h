@@ -3,13 +3,11 @@
 #include "engine/engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "support/TestAssets.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace rendertest {
 
@@ -24,24 +22,12 @@ public:
     enum class Frames { PreparedInFull, HeadlessDefault };
 
     explicit RenderTestEngine(Frames frames = Frames::PreparedInFull)
-        : m_root(fs::temp_directory_path() /
-                 ("roadwheel-render-" + std::to_string(::getpid()) + "-" + std::to_string(++s_counter))) {
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "Resources");
-        std::ofstream(m_root / "ProjectSettings.json") << R"({"scenes": []})";
-        engine::EngineOptions options;
-        options.assetsRoot = m_root;
-        m_engine = std::make_unique<engine::Engine>(std::move(options));
+        : m_engine(testing_support::MakeEngine(m_assets.Root())) {
         Render().SetPrepareHeadlessFrames(frames == Frames::PreparedInFull);
     }
-    ~RenderTestEngine() {
-        m_engine.reset();
-        fs::remove_all(m_root);
-    }
-
     engine::Engine& Engine() { return *m_engine; }
     engine::RenderSystem& Render() { return *m_engine->System<engine::RenderSystem>(); }
-    const fs::path& Root() const { return m_root; }
+    const fs::path& Root() const { return m_assets.Root(); }
 
     // A perspective camera at position looking along +Z (tagged as the main camera).
     engine::Camera* AddCamera(const std::string& name, glm::vec3 position = {0, 0, 0}, float depth = 0.0f) {
@@ -54,8 +40,7 @@ public:
     }
 
 private:
-    inline static int s_counter = 0;
-    fs::path m_root;
+    testing_support::TempAssets m_assets{"[]"};
     std::unique_ptr<engine::Engine> m_engine;
 };
 
