@@ -7,6 +7,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheeledVehicle.h"
 #include "engine/scene/SceneObject.h"
+#include "support/TestAssets.h"
 
 #include <glm/glm.hpp>
 
@@ -17,30 +18,10 @@
 
 namespace testsupport {
 
-// A temporary assets folder with a ProjectSettings.json; removed with the object.
-class TempAssets {
-public:
-    explicit TempAssets(const std::string& settingsJson = R"({"scenes": []})") {
-        static int counter = 0;
-        m_root = std::filesystem::temp_directory_path() /
-                 ("roadwheel-physics-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(m_root / "Resources");
-        std::ofstream(m_root / "ProjectSettings.json") << settingsJson;
-    }
-    ~TempAssets() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-    const std::filesystem::path& Root() const { return m_root; }
-
-private:
-    std::filesystem::path m_root;
-};
+using TempAssets = testing_support::TempAssets;
 
 inline std::unique_ptr<engine::Engine> MakeEngine(const TempAssets& assets) {
-    engine::EngineOptions options;
-    options.assetsRoot = assets.Root();
-    return std::make_unique<engine::Engine>(std::move(options));
+    return testing_support::MakeEngine(assets.Root());
 }
 
 // A static box: centre, size in metres, optional rotation in Euler degrees.

@@ -13,10 +13,17 @@ namespace testing_support {
 // A throw-away assets folder: ProjectSettings.json with a scene list, and any files a test writes.
 class TempAssets {
 public:
-    explicit TempAssets(const std::string& scenesJson = R"(["Scenes/A", "Scenes/B"])") {
+    // The whole ProjectSettings.json, for tests of other settings than the scene list.
+    struct Settings {
+        std::string json;
+    };
+
+    explicit TempAssets(const std::string& scenesJson = R"(["Scenes/A", "Scenes/B"])")
+        : TempAssets(Settings{R"({"scenes": )" + scenesJson + "}"}) {}
+    explicit TempAssets(const Settings& settings) {
         std::string pattern = (std::filesystem::temp_directory_path() / "roadwheel-test-XXXXXX").string();
         m_root = mkdtemp(pattern.data());
-        Write("ProjectSettings.json", R"({"scenes": )" + scenesJson + "}");
+        Write("ProjectSettings.json", settings.json);
         std::filesystem::create_directories(m_root / "Resources");
     }
     ~TempAssets() {

@@ -204,7 +204,7 @@ TEST_F(ContactEvents, ChildCollidersOfARigidBodyReportTheirOwnObjectsAndTheBodys
 }
 
 TEST(PhysicsLayersInWorld, IgnoredLayerPairsDoNotMeet) {
-    TempAssets assets(R"({"scenes": [], "physics": {"layers": ["Default", "Ghost"], "ignore": [["Default", "Ghost"]]}})");
+    TempAssets assets(TempAssets::Settings{R"({"scenes": [], "physics": {"layers": ["Default", "Ghost"], "ignore": [["Default", "Ghost"]]}})"});
     auto e = MakeEngine(assets);
     engine::SceneObject* zone = AddTriggerBox(*e, "Zone", {0, 0, 0}, {10, 10, 10});
     auto* zoneLog = zone->AddComponent<EventLog>();

@@ -101,7 +101,7 @@ TEST(PhysicsContent, ARampMeshLaunchesAFallingBall) {
 }
 
 TEST(PhysicsSettings, ABadPhysicsSectionStopsTheEngineWithAClearError) {
-    TempAssets assets(R"({"scenes": [], "physics": {"layers": [1]}})");
+    TempAssets assets(TempAssets::Settings{R"({"scenes": [], "physics": {"layers": [1]}})"});
     engine::EngineOptions options;
     options.assetsRoot = assets.Root();
     try {
