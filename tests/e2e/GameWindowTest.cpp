@@ -1,0 +1,332 @@
+// Runs the real game in a window under a virtual X server with Mesa's software renderer: the
+// autopilot drives stage 1 and the screenshot, taken while driving, must show the road, the car
+// and the on-screen steering wheel. The expected colours come from the same content the game
+// draws (the stage, the car template, the in-game scene's light and ambient, the wheel sprite).
+#include "engine/content/ContentLoader.h"
+#include "engine/content/ObjectTemplate.h"
+#include "engine/content/ResourceFolder.h"
+#include "engine/engine/Engine.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneLighting.h"
+#include "engine/ui/LayoutRect.h"
+#include "game/GameTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kScreenWidth = 540;
+constexpr int kScreenHeight = 960;
+constexpr const char* kTotalLine = "total: ";
+
+bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // top row first
+
+    glm::vec3 TopDown(int x, int row) const {
+        std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    // x from the left, y from the bottom, as the engine counts screen pixels.
+    glm::vec3 At(int x, int y) const { return TopDown(x, height - 1 - y); }
+};
+
+// The in-game scene's light, as the render system feeds it to the lit shader.
+struct Lighting {
+    glm::vec3 ambient{0.0f};
+    glm::vec3 light{0.0f};
+    glm::vec3 towardLight{0.0f, 1.0f, 0.0f};  // unit, world space
+
+    // A lit surface of this base colour with diffuse term d in [0, 1], in 0..255.
+    glm::vec3 Lit(glm::vec3 base, float diffuse) const {
+        return glm::clamp(base * (ambient + light * diffuse), 0.0f, 1.0f) * 255.0f;
+    }
+};
+
+struct Expected {
+    Lighting lighting;
+    std::vector<glm::vec3> asphalt;  // the road pieces' colours (stagegen's ASPHALT and ASPHALT_ALT)
+    glm::vec3 carBody{0.0f};
+    glm::vec2 wheelCentre{0.0f};  // screen pixels, origin bottom left
+    float wheelSize = 0.0f;       // pixels
+    Image wheelSprite;
+};
+
+std::vector<std::unique_ptr<engine::SceneObject>> BuildScene(engine::Engine& engine, const std::string& name) {
+    fs::path file = fs::path(ROADWHEEL_ASSETS_DIR) / "Scenes" / (name + ".json");
+    engine::ContentLoader loader(engine.Registry(), engine.Resources());
+    return loader.BuildScene(engine::ContentLoader::Parse(ReadAll(file), file.string()), file.string());
+}
+
+engine::SceneObject* TopLevel(const std::vector<std::unique_ptr<engine::SceneObject>>& objects, const std::string& name) {
+    for (const auto& object : objects) {
+        if (object->Name() == name) return object.get();
+    }
+    return nullptr;
+}
+
+void ReadLighting(engine::Engine& engine, Expected& expected) {
+    auto scene = BuildScene(engine, "InGame");
+    engine::SceneObject* sun = TopLevel(scene, "Sun");
+    engine::SceneObject* lighting = TopLevel(scene, "Lighting");
+    ASSERT_NE(sun, nullptr);
+    ASSERT_NE(lighting, nullptr);
+    auto* light = sun->GetComponent<engine::DirectionalLight>();
+    auto* ambient = lighting->GetComponent<engine::SceneLighting>();
+    ASSERT_NE(light, nullptr);
+    ASSERT_NE(ambient, nullptr);
+    expected.lighting.ambient = glm::vec3(ambient->AmbientColor());
+    expected.lighting.light = glm::vec3(light->Color()) * light->Intensity();
+    expected.lighting.towardLight = -glm::normalize(sun->Node().Forward());
+}
+
+void ReadAsphalt(engine::Engine& engine, Expected& expected) {
+    auto scene = BuildScene(engine, "Stage1");
+    engine::SceneObject* stage = TopLevel(scene, "Stage1");
+    ASSERT_NE(stage, nullptr);
+    engine::SceneObject* road = stage->Find("Road");
+    ASSERT_NE(road, nullptr);
+    for (const auto& piece : road->Children()) {
+        if (auto* renderer = piece->GetComponent<engine::MeshRenderer>()) expected.asphalt.push_back(glm::vec3(renderer->Color()));
+    }
+    ASSERT_FALSE(expected.asphalt.empty());
+}
+
+void ReadCarAndWheel(engine::Engine& engine, Expected& expected) {
+    engine::ContentLoader loader(engine.Registry(), engine.Resources());
+    auto car = loader.BuildTemplate(*engine.Resources().Load<engine::ObjectTemplate>("PlayerCar"));
+    engine::SceneObject* body = car->Find("Body");
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->GetComponent<engine::MeshRenderer>(), nullptr);
+    expected.carBody = glm::vec3(body->GetComponent<engine::MeshRenderer>()->Color());
+
+    auto canvas = loader.BuildTemplate(*engine.Resources().Load<engine::ObjectTemplate>("InGameUICanvas"));
+    engine::SceneObject* wheel = canvas->Find("HUDRoot/Wheel");
+    ASSERT_NE(wheel, nullptr);
+    auto* rect = wheel->GetComponent<engine::LayoutRect>();
+    ASSERT_NE(rect, nullptr);
+    // Point anchors: the wheel sits at anchor + anchored position. The canvas's reference size is
+    // the window size, so its units are screen pixels.
+    ASSERT_EQ(rect->AnchorMin(), rect->AnchorMax());
+    expected.wheelCentre = rect->AnchorMin() * glm::vec2(kScreenWidth, kScreenHeight) + rect->AnchoredPosition();
+    expected.wheelSize = rect->SizeDelta().x;
+
+    fs::path sprite = fs::path(ROADWHEEL_ASSETS_DIR) / "Resources" / "Hud" / "Wheel.png";
+    Image& image = expected.wheelSprite;
+    ASSERT_TRUE(engine::ReadPngFile(sprite, image.width, image.height, image.rgba)) << sprite;
+}
+
+Expected ExpectedFromContent() {
+    engine::EngineOptions options;
+    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
+    engine::Engine engine(std::move(options));
+    game::RegisterGameTypes(engine);
+    Expected expected;
+    ReadLighting(engine, expected);
+    ReadAsphalt(engine, expected);
+    ReadCarAndWheel(engine, expected);
+    return expected;
+}
+
+bool Near(glm::vec3 a, glm::vec3 b, float tolerance) {
+    glm::vec3 d = glm::abs(a - b);
+    return d.r <= tolerance && d.g <= tolerance && d.b <= tolerance;
+}
+
+// Whether some diffuse term in [minDiffuse, maxDiffuse] explains the pixel: a face's lighting
+// depends on how it faces the sun, which for the car changes as it steers.
+bool MatchesLit(glm::vec3 pixel, glm::vec3 base, const Lighting& lighting, float minDiffuse, float maxDiffuse,
+                float tolerance) {
+    constexpr int kSteps = 100;
+    for (int i = 0; i <= kSteps; ++i) {
+        float diffuse = minDiffuse + (maxDiffuse - minDiffuse) * static_cast<float>(i) / kSteps;
+        if (Near(pixel, lighting.Lit(base, diffuse), tolerance)) return true;
+    }
+    return false;
+}
+
+struct Region {
+    int left, bottom, right, top;  // screen pixels, inclusive, origin bottom left
+};
+
+template <typename Predicate>
+int CountPixels(const Image& image, Region region, Predicate matches) {
+    int count = 0;
+    for (int y = region.bottom; y <= region.top; ++y) {
+        for (int x = region.left; x <= region.right; ++x) count += matches(image.At(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+int Area(Region r) { return (r.right - r.left + 1) * (r.top - r.bottom + 1); }
+
+// The sprite's colours along its rim: the dark grip and the marker at the top.
+struct WheelColours {
+    glm::vec3 rimMin{255.0f};
+    glm::vec3 rimMax{0.0f};
+    glm::vec3 marker{0.0f};
+    float rimRadiusTexels = 0.0f;
+};
+
+// The rim is the band whose texels are opaque and dark, between the transparent outside and the
+// spokes; its middle is found by walking from the top edge down to the first opaque texel.
+WheelColours ReadWheelColours(const Image& sprite) {
+    WheelColours colours;
+    const int centreX = sprite.width / 2;
+    const int centreY = sprite.height / 2;
+    int rimTop = 0;
+    while (rimTop < centreY && sprite.rgba[(static_cast<std::size_t>(rimTop) * sprite.width + centreX) * 4 + 3] < 255) {
+        ++rimTop;
+    }
+    colours.marker = sprite.TopDown(centreX, rimTop + 4);
+    // The rim's grip, sampled a little inside its outer edge, away from the marker at the top.
+    float outer = static_cast<float>(centreY - rimTop);
+    colours.rimRadiusTexels = outer - 10.0f;
+    for (int degrees = 0; degrees < 360; ++degrees) {
+        if (std::abs(degrees - 90) < 20) continue;
+        float a = glm::radians(static_cast<float>(degrees));
+        int x = centreX + static_cast<int>(std::lround(std::cos(a) * colours.rimRadiusTexels));
+        int row = centreY - static_cast<int>(std::lround(std::sin(a) * colours.rimRadiusTexels));
+        glm::vec3 texel = sprite.TopDown(x, row);
+        colours.rimMin = glm::min(colours.rimMin, texel);
+        colours.rimMax = glm::max(colours.rimMax, texel);
+    }
+    return colours;
+}
+
+struct RingScan {
+    int samples = 0;
+    int rim = 0;
+    int marker = 0;
+    float markerDegrees = 0.0f;  // mean direction of the marker samples; 90 is straight up
+};
+
+// Walks the drawn wheel's rim; the wheel turns with the steering, so the marker may be anywhere
+// within the steering lock of the top.
+RingScan ScanWheelRing(const Image& shot, const Expected& expected, const WheelColours& colours) {
+    // The sprite is drawn as an unlit UI image with white tint: its texels appear as they are,
+    // give or take linear filtering between neighbouring texels of the same band.
+    constexpr float kFilterTolerance = 8.0f;
+    constexpr float kMarkerTolerance = 16.0f;
+    float radius = colours.rimRadiusTexels * expected.wheelSize / static_cast<float>(expected.wheelSprite.width);
+    RingScan scan;
+    glm::vec2 markerDirection(0.0f);
+    for (int degrees = 0; degrees < 360; ++degrees) {
+        float a = glm::radians(static_cast<float>(degrees));
+        glm::vec2 point = expected.wheelCentre + radius * glm::vec2(std::cos(a), std::sin(a));
+        glm::vec3 pixel = shot.At(static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y)));
+        ++scan.samples;
+        bool rim = glm::all(glm::greaterThanEqual(pixel, colours.rimMin - kFilterTolerance)) &&
+                   glm::all(glm::lessThanEqual(pixel, colours.rimMax + kFilterTolerance));
+        if (rim) ++scan.rim;
+        if (Near(pixel, colours.marker, kMarkerTolerance)) {
+            ++scan.marker;
+            markerDirection += glm::vec2(std::cos(a), std::sin(a));
+        }
+    }
+    scan.markerDegrees = glm::degrees(std::atan2(markerDirection.y, markerDirection.x));
+    return scan;
+}
+
+struct RunResult {
+    Image shot;
+    std::string output;
+};
+
+void RunGameWindowed(const fs::path& folder, RunResult& result) {
+    fs::path shot = folder / "shot.png";
+    fs::path log = folder / "run.log";
+    fs::path data = folder / "data";
+    fs::create_directories(data);
+    // The shader cache lives in the build folder, so later runs start warm.
+    fs::path cache = fs::path(ROADWHEEL_BINARY).parent_path().parent_path() / "mesa-shader-cache";
+    std::string command = "MESA_SHADER_CACHE_DIR='" + cache.string() + "' LIBGL_ALWAYS_SOFTWARE=1 "
+                          "xvfb-run -a -s '-screen 0 540x960x24' '" ROADWHEEL_BINARY "' --autoplay 1 --seconds 5.5"
+                          " --data-dir '" + data.string() + "' --screenshot '" + shot.string() + "' >'" + log.string() +
+                          "' 2>&1";
+    int status = std::system(command.c_str());
+    result.output = ReadAll(log);
+    // The run ends by the time limit before the stage is over, so the autopilot reports an
+    // unfinished stage with status 1; a failure to start, a crash or a lost screenshot prints no
+    // total line, or leaves no file.
+    ASSERT_TRUE(WIFEXITED(status)) << result.output;
+    ASSERT_LE(WEXITSTATUS(status), 1) << result.output;
+    ASSERT_NE(result.output.find(kTotalLine), std::string::npos) << "the run did not end in order:\n" << result.output;
+    Image& image = result.shot;
+    ASSERT_TRUE(engine::ReadPngFile(shot, image.width, image.height, image.rgba)) << "no screenshot at " << shot;
+    ASSERT_EQ(image.width, kScreenWidth);
+    ASSERT_EQ(image.height, kScreenHeight);
+}
+
+}  // namespace
+
+TEST(GameWindowTest, DrivingScreenshotShowsTheRoadTheCarAndTheWheel) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
+    Expected expected = ExpectedFromContent();
+    ASSERT_FALSE(HasFatalFailure());
+
+    fs::path folder = fs::temp_directory_path() / ("roadwheel-game-window-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    RunResult run;
+    RunGameWindowed(folder, run);
+    ASSERT_FALSE(HasFatalFailure());
+    const Image& shot = run.shot;
+    const Lighting& lighting = expected.lighting;
+
+    // The road between the car and the wheel: stage 1 is flat, so its top face takes the diffuse
+    // term of an upward normal, and it lies well inside the fog's start (the camera follows a few
+    // metres behind the car), so no fog. The tolerance covers 8-bit rounding.
+    const Region roadBand{0, 372, kScreenWidth - 1, 412};
+    float upDiffuse = std::max(lighting.towardLight.y, 0.0f);
+    int road = CountPixels(shot, roadBand, [&](glm::vec3 pixel) {
+        return std::any_of(expected.asphalt.begin(), expected.asphalt.end(),
+                           [&](glm::vec3 base) { return Near(pixel, lighting.Lit(base, upDiffuse), 4.0f); });
+    });
+    EXPECT_GT(road, Area(roadBand) * 6 / 10) << "the asphalt is missing below the car: " << road << " of "
+                                             << Area(roadBand) << " pixels";
+
+    // The car's red body, in the middle of the screen above the road band. Its faces turn
+    // against the sun as it steers, so any diffuse term is allowed; the tolerance covers
+    // rounding and the body's red channel clipping at full light.
+    const Region carArea{150, 400, 390, 660};
+    int body = CountPixels(shot, carArea, [&](glm::vec3 pixel) { return MatchesLit(pixel, expected.carBody, lighting, 0.0f, 1.0f, 6.0f); });
+    EXPECT_GT(body, 3000) << "the car's body is not drawn in front of the camera";
+
+    // The steering wheel: most of its rim dark grip (the finger marker, the buttons' edges or
+    // the marker may cover a little), and the yellow marker within the steering lock of the top.
+    WheelColours colours = ReadWheelColours(expected.wheelSprite);
+    RingScan ring = ScanWheelRing(shot, expected, colours);
+    EXPECT_GT(ring.rim, ring.samples * 3 / 4) << "the wheel's rim is not drawn at the bottom centre";
+    EXPECT_GE(ring.marker, 8) << "the wheel's marker is not drawn on its rim";
+    EXPECT_LT(std::abs(ring.markerDegrees - 90.0f), 130.0f) << "the marker is at " << ring.markerDegrees << " degrees";
+    if (!HasFailure()) fs::remove_all(folder);
+}
