@@ -12,12 +12,22 @@ void LayoutRect::LayOut(const UiRect& parentRect) {
     glm::vec2 size = anchorMaxPoint - anchorMinPoint + m_sizeDelta;
     glm::vec2 reference = anchorMinPoint + (anchorMaxPoint - anchorMinPoint) * m_pivot;
     glm::vec2 local = reference + m_anchoredPosition;
+    m_reference = reference;
 
     m_rect = UiRect{-size * m_pivot, size * (glm::vec2(1.0f) - m_pivot)};
     PositionNode& node = Node();
     const glm::vec3& current = node.LocalPosition();
     // Only a real change touches the node, so its version stays still for a still layout.
     if (current.x != local.x || current.y != local.y) node.SetLocalPosition(glm::vec3(local, current.z));
+}
+
+void LayoutRect::SetScreenPosition(glm::vec2 pointPixels) {
+    PositionNode& node = Node();
+    const PositionNode* parent = node.Parent();
+    glm::vec3 point(pointPixels, node.Position().z);
+    glm::vec3 local = parent ? parent->InverseTransformPoint(point) : point;
+    m_anchoredPosition = glm::vec2(local) - m_reference;
+    node.SetLocalPosition(glm::vec3(local.x, local.y, node.LocalPosition().z));
 }
 
 void LayoutRect::SetSizeWithCurrentAnchors(int axis, float size) {

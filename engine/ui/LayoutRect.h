@@ -45,6 +45,9 @@ public:
     // last layout pass.
     const UiRect& Rect() const { return m_rect; }
     glm::vec2 Size() const { return m_rect.Size(); }
+    // Moves the pivot to a screen point (pixels, origin bottom left) by changing the anchored
+    // position, so later layout passes keep it there.
+    void SetScreenPosition(glm::vec2 pointPixels);
     // Sets the size along one axis, keeping the anchors (sizeDelta absorbs the difference).
     void SetSizeWithCurrentAnchors(int axis, float size);
     // The rectangle's corners in screen pixels (bottom-left, bottom-right, top-right, top-left).
@@ -62,6 +65,7 @@ private:
     glm::vec2 m_anchoredPosition{0.0f};
     glm::vec2 m_sizeDelta{100.0f};
     UiRect m_rect{glm::vec2(-50.0f), glm::vec2(50.0f)};
+    glm::vec2 m_reference{0.0f};  // where the anchors put the pivot at the last layout, parent's local units
 };
 
 }  // namespace engine

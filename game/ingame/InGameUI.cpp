@@ -3,6 +3,7 @@
 #include "engine/engine/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/TextLabel.h"
 #include "game/ingame/Global.h"
 #include "game/ingame/InGameManager.h"
@@ -152,7 +153,8 @@ void InGameUI::UpdateHandle() {
     wheel->Node().SetLocalRotation(m_handleBaseRotation * glm::angleAxis(glm::radians(shown), glm::vec3(0, 0, 1)));
     if (engine::Image* marker = m_imagePointer.Get()) {
         marker->SetEnabled(m_isAccel);
-        if (m_isAccel) marker->Node().SetPosition(glm::vec3(pointer, 0.0f));
+        auto* rect = marker->Owner().GetComponent<engine::LayoutRect>();
+        if (m_isAccel && rect != nullptr) rect->SetScreenPosition(pointer);
     }
 }
 

@@ -103,6 +103,18 @@ TEST_F(InGameFlowTest, AReleaseInTheFirstFrameStillCountsDown) {
     EXPECT_EQ(Hud()->FirstAccelCounter(), 2);
 }
 
+TEST_F(InGameFlowTest, TheFingerMarkerFollowsTheFingerWhileTheWheelIsTouched) {
+    StartDriving();
+    engine::SceneObject* marker = HudObject("HUDRoot/Pointer");
+    glm::vec2 finger = WheelPoint(45.0f);
+    engine->GetInput().QueuePointerDown(finger);
+    engine->RunFrame();
+    engine->RunFrame();  // and stays there through later layout passes
+    EXPECT_TRUE(marker->GetComponent<engine::Image>()->Enabled());
+    EXPECT_NEAR(CentreOf(*marker).x, finger.x, 0.5f);
+    EXPECT_NEAR(CentreOf(*marker).y, finger.y, 0.5f);
+}
+
 TEST_F(InGameFlowTest, CirclingTwiceSumsTheAngleShowsFullLockAndEasesBackAfterRelease) {
     StartDriving();
     game::InGameUI& hud = *Hud();
