@@ -45,7 +45,7 @@ TEST(StringExtensionsTest, CommaSplittingKeepsEmptyPartsAndBlanks) {
 }
 
 TEST(ExtractStringArrayTest, ReadsInOrderAndRefusesToReadPastTheEnd) {
-    game::ExtractStringArray cursor({"1", "Red", "300"});
+    game::ExtractStringArray cursor(StringExtensions::ToSplitCommaValues("1,Red,300"));
     EXPECT_EQ(cursor.CurrentElement(), "1");
     EXPECT_EQ(cursor.CurrentElement(), "Red");
     EXPECT_EQ(cursor.CurrentElement(), "300");
