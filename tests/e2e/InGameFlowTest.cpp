@@ -1,4 +1,5 @@
 // The in-game flow controller and the driving HUD in a real visit of the in-game scene.
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/data/StandardSaveData.h"
@@ -167,6 +168,29 @@ TEST_F(InGameFlowTest, AHiddenHudIsStillTouchable) {
     game::Global::IsDisableHUD = false;
     engine->RunFrame();
     EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InGameFlowTest, TheCameraButtonsSwitchBetweenTheNearAndTheFarPlacement) {
+    StartDriving();
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    auto distance = [&] {
+        glm::vec3 delta = camera->Node().Position() - Car().Node().Position();
+        return glm::length(glm::vec2(delta.x, delta.z));
+    };
+    engine->RunFrame();
+    float near = distance();
+    Tap("HUDRoot/CameraFarButton");
+    engine->RunFrame();
+    float far = distance();
+    EXPECT_NEAR(far - near, game::Global::Param()->Camera[1].m_forwardLength - game::Global::Param()->Camera[0].m_forwardLength, 0.5f);
+    Tap("HUDRoot/CameraNearButton");
+    engine->RunFrame();
+    EXPECT_NEAR(distance(), near, 0.5f);
 }
 
 }  // namespace
