@@ -12,6 +12,22 @@
 
 namespace {
 
+// Runs the executable with arguments; returns its exit status and fills output (stdout and stderr).
+int RunRoadwheel(const std::string& arguments, std::string& output) {
+    FILE* pipe = popen((std::string(ROADWHEEL_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return -1;
+    std::ostringstream text;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text << buffer;
+    output = text.str();
+    return pclose(pipe);
+}
+
+std::filesystem::path MakeDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "roadwheel-autopilot-XXXXXX").string();
+    return mkdtemp(pattern.data());
+}
+
 int ShippedStageCount() {
     auto json = engine::ContentLoader::Parse(
         engine::ReadTextFile(std::filesystem::path(ROADWHEEL_ASSETS_DIR) / "Resources/Param/GlobalParam.json"), "GlobalParam");
@@ -25,19 +41,11 @@ TEST(AutopilotTest, ClearsEveryShippedStageWithinNinetySecondsOfGameTime) {
         ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(ROADWHEEL_ASSETS_DIR) /
                                             ("Scenes/Stage" + std::to_string(stage) + ".json")));
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "roadwheel-autopilot-XXXXXX").string();
-    std::filesystem::path dataDir = mkdtemp(pattern.data());
-    std::string command = std::string(ROADWHEEL_BINARY) + " --headless --autoplay " + std::to_string(stages) +
-                          " --data-dir " + dataDir.string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::ostringstream output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output << buffer;
-    int status = pclose(pipe);
+    std::filesystem::path dataDir = MakeDataDir();
+    std::string text;
+    int status = RunRoadwheel("--headless --autoplay " + std::to_string(stages) + " --data-dir " + dataDir.string(), text);
     std::filesystem::remove_all(dataDir);
 
-    std::string text = output.str();
     std::regex line(R"(stage (\d+): (cleared|missed) in ([0-9.]+) s)");
     int cleared = 0;
     int expectedStage = 1;
@@ -52,6 +60,21 @@ TEST(AutopilotTest, ClearsEveryShippedStageWithinNinetySecondsOfGameTime) {
     EXPECT_EQ(cleared, stages) << text;
     EXPECT_NE(text.find("total: " + std::to_string(stages) + " stages"), std::string::npos) << text;
     EXPECT_EQ(status, 0) << text;
+}
+
+TEST(AutopilotTest, AStageSavedFromTheCommandLineIsWhereTheGameGoesOn) {
+    std::filesystem::path dataDir = MakeDataDir();
+    std::string data = " --data-dir " + dataDir.string();
+    std::string output;
+    EXPECT_EQ(RunRoadwheel("--save stage_id=5" + data, output), 0) << output;
+    EXPECT_EQ(RunRoadwheel("--saved" + data, output), 0) << output;
+    EXPECT_NE(output.find("stage_id = 5\n"), std::string::npos) << output;
+    EXPECT_NE(RunRoadwheel("--save stage_id=five" + data, output), 0);  // refused, nothing written
+    EXPECT_EQ(RunRoadwheel("--headless --autoplay 1" + data, output), 0) << output;
+    EXPECT_NE(output.find("stage 5: cleared"), std::string::npos) << output;
+    EXPECT_EQ(RunRoadwheel("--saved" + data, output), 0) << output;
+    EXPECT_NE(output.find("stage_id = 5\n"), std::string::npos) << output;  // the run ended on the goal screen
+    std::filesystem::remove_all(dataDir);
 }
 
 }  // namespace
