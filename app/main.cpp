@@ -79,6 +79,9 @@ int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine) {
 int RunGame(const app::CommandLine& commandLine) {
     engine::Engine engine(MakeOptions(commandLine));
     game::RegisterGameTypes(engine);
+    // Opened before the first frame: a store that cannot be opened or is not ours stops the game
+    // here, with its reason, rather than halfway through a stage's set-up.
+    engine.Preferences();
     auto* render = engine.System<engine::RenderSystem>();
     if (!commandLine.screenshot.empty() && render != nullptr) render->KeepFrames(true);
 

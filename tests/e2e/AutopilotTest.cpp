@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <unistd.h>
@@ -74,6 +75,17 @@ TEST(AutopilotTest, AStageSavedFromTheCommandLineIsWhereTheGameGoesOn) {
     EXPECT_NE(output.find("stage 5: cleared"), std::string::npos) << output;
     EXPECT_EQ(RunRoadwheel("--saved" + data, output), 0) << output;
     EXPECT_NE(output.find("stage_id = 5\n"), std::string::npos) << output;  // the run ended on the goal screen
+    std::filesystem::remove_all(dataDir);
+}
+
+TEST(AutopilotTest, ADamagedPreferenceFileStopsTheGameWithItsNameAndIsLeftAsItWas) {
+    std::filesystem::path dataDir = MakeDataDir();
+    std::filesystem::path file = dataDir / "preferences.sqlite3";
+    { std::ofstream(file) << "not a database"; }
+    std::string output;
+    EXPECT_NE(RunRoadwheel("--headless --frames 5 --data-dir " + dataDir.string(), output), 0);
+    EXPECT_NE(output.find(file.string()), std::string::npos) << output;
+    EXPECT_EQ(engine::ReadTextFile(file), "not a database");
     std::filesystem::remove_all(dataDir);
 }
 
