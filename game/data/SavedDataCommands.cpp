@@ -1,5 +1,7 @@
 #include "game/data/SavedDataCommands.h"
 
+#include "engine/core/Log.h"
+
 #include "engine/engine/Engine.h"
 #include "game/data/SavedValueTable.h"
 
@@ -65,8 +67,15 @@ int WriteSavedValue(std::string_view assignment, std::ostream& error) {
         return 1;
     }
     try {
+        // The save records do not return the store's answer; a refused write shows in the log.
+        engine::LogCapture refusals;
         if (auto failure = entry->write(assignment.substr(equals + 1))) {
             error << "error: " << *failure << '\n';
+            return 1;
+        }
+        std::vector<std::string> errors = refusals.Texts(engine::LogKind::Error);
+        if (!errors.empty()) {
+            error << "error: " << errors.front() << '\n';
             return 1;
         }
         return 0;
