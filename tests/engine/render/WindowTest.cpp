@@ -4,9 +4,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Sky.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +50,9 @@ struct Screenshot {
 struct Expected {
     glm::ivec2 redBoxPixel;
     glm::ivec3 skyTopColor;
+    std::array<glm::vec2, 4> labelCorners;   // the coloured label, screen pixels
+    glm::vec2 buttonLeftPixel;               // inside the button, left of its text
+    glm::ivec3 buttonColor;
 };
 
 Expected ExpectedFromScene(glm::ivec2 screen) {
@@ -65,7 +71,15 @@ Expected ExpectedFromScene(glm::ivec2 screen) {
     float halfFov = glm::radians(camera->FieldOfViewDegrees()) * 0.5f;
     glm::vec3 topRay = camera->Node().Rotation() * glm::normalize(glm::vec3(0.0f, std::tan(halfFov), 1.0f));
     glm::vec4 skyColor = sky->ColorAt(topRay.y) * 255.0f;
-    return {glm::ivec2(boxOnScreen), glm::ivec3(glm::round(glm::vec3(skyColor)))};
+    engine::SceneObject* label = engine.Scenes().FindByName("Label");
+    engine::SceneObject* button = engine.Scenes().FindByName("StartButton");
+    if (label == nullptr || button == nullptr) return {};
+    auto buttonCorners = button->GetComponent<engine::LayoutRect>()->WorldCorners();
+    glm::vec2 buttonLeft((buttonCorners[0].x * 0.9f + buttonCorners[2].x * 0.1f), (buttonCorners[0].y + buttonCorners[2].y) * 0.5f);
+    glm::vec4 buttonColor = button->GetComponent<engine::Image>()->Color() * 255.0f;
+    return {glm::ivec2(boxOnScreen), glm::ivec3(glm::round(glm::vec3(skyColor))),
+            label->GetComponent<engine::LayoutRect>()->WorldCorners(), buttonLeft,
+            glm::ivec3(glm::round(glm::vec3(buttonColor)))};
 }
 
 void ExpectNear(glm::ivec3 actual, glm::ivec3 expected, int tolerance, const char* what) {
@@ -106,6 +120,22 @@ TEST(WindowTest, DemoSceneScreenshotShowsTheSkyAndTheBoxes) {
     EXPECT_GT(box.r, 120) << "the red box is not drawn where it stands";
     EXPECT_LT(box.g, 60);
     EXPECT_LT(box.b, 60);
+    // The canvas: the label's colour tags are drawn in their colours inside its rectangle, and the
+    // button in its own colour.
+    int yellow = 0, red = 0;
+    const auto& corners = expected.labelCorners;
+    for (int y = static_cast<int>(corners[0].y); y < static_cast<int>(corners[2].y); ++y) {
+        for (int x = static_cast<int>(corners[0].x); x < static_cast<int>(corners[2].x); ++x) {
+            glm::ivec3 pixel = image.At(x, y);
+            if (pixel.r > 200 && pixel.g > 200 && pixel.b < 90) ++yellow;
+            if (pixel.r > 200 && pixel.g < 110 && pixel.b < 110) ++red;
+        }
+    }
+    EXPECT_GT(yellow, 300) << "the yellow part of the label is not drawn";
+    EXPECT_GT(red, 60) << "the red part of the label is not drawn";
+    ExpectNear(image.At(static_cast<int>(expected.buttonLeftPixel.x), static_cast<int>(expected.buttonLeftPixel.y)),
+               expected.buttonColor, 6, "the button");
+
     // Below the box there is ground, not the sky or the clear colour.
     glm::ivec3 ground = image.At(image.width / 2, 40);
     EXPECT_GT(ground.g, ground.r);
