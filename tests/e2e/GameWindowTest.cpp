@@ -12,6 +12,7 @@
 #include "engine/render/SceneLighting.h"
 #include "engine/ui/LayoutRect.h"
 #include "game/GameTypes.h"
+#include "support/WindowRun.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,8 @@ constexpr int kScreenWidth = 540;
 constexpr int kScreenHeight = 960;
 constexpr const char* kTotalLine = "total: ";
 
-bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::HaveXvfbRun;
+using testing_support::ReadAll;
 
 struct Image {
     int width = 0;
@@ -266,13 +261,8 @@ void RunGameWindowed(const fs::path& folder, RunResult& result) {
     fs::path log = folder / "run.log";
     fs::path data = folder / "data";
     fs::create_directories(data);
-    // The shader cache lives in the build folder, so later runs start warm.
-    fs::path cache = fs::path(ROADWHEEL_BINARY).parent_path().parent_path() / "mesa-shader-cache";
-    std::string command = "MESA_SHADER_CACHE_DIR='" + cache.string() + "' LIBGL_ALWAYS_SOFTWARE=1 "
-                          "xvfb-run -a -s '-screen 0 540x960x24' '" ROADWHEEL_BINARY "' --autoplay 1 --seconds 5.5"
-                          " --data-dir '" + data.string() + "' --screenshot '" + shot.string() + "' >'" + log.string() +
-                          "' 2>&1";
-    int status = std::system(command.c_str());
+    int status = testing_support::RunWindowed(
+        "--autoplay 1 --seconds 5.5 --data-dir '" + data.string() + "' --screenshot '" + shot.string() + "'", log);
     result.output = ReadAll(log);
     // The run ends by the time limit before the stage is over, so the autopilot reports an
     // unfinished stage with status 1; a failure to start, a crash or a lost screenshot prints no

@@ -6,6 +6,7 @@
 #include "engine/render/Sky.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
+#include "support/WindowRun.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDemoScene = "Scenes/Demo/RenderDemo";
 
-bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::HaveXvfbRun;
+using testing_support::ReadAll;
 
 struct Screenshot {
     int width = 0;
@@ -99,13 +94,8 @@ TEST(WindowTest, DemoSceneScreenshotShowsTheSkyAndTheBoxes) {
     fs::create_directories(folder);
     fs::path shot = folder / "shot.png";
     fs::path log = folder / "run.log";
-    // The shader cache lives in the build folder, so later runs start warm.
-    fs::path cache = fs::path(ROADWHEEL_BINARY).parent_path().parent_path() / "mesa-shader-cache";
-    std::string command = "MESA_SHADER_CACHE_DIR='" + cache.string() + "' LIBGL_ALWAYS_SOFTWARE=1 "
-                          "xvfb-run -a -s '-screen 0 540x960x24' '" ROADWHEEL_BINARY "' --scene " +
-                          std::string(kDemoScene) + " --frames 8 --data-dir '" + folder.string() +
-                          "' --screenshot '" + shot.string() + "' >'" + log.string() + "' 2>&1";
-    int status = std::system(command.c_str());
+    int status = testing_support::RunWindowed("--scene " + std::string(kDemoScene) + " --frames 8 --data-dir '" +
+                                                  folder.string() + "' --screenshot '" + shot.string() + "'", log);
     ASSERT_EQ(status, 0) << "the windowed run failed:\n" << ReadAll(log);
 
     Screenshot image;

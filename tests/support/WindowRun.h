@@ -1,0 +1,33 @@
+#pragma once
+
+// Runs the real executable in a window under a virtual X server with Mesa's software renderer,
+// for tests that look at the screenshots it saves.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace testing_support {
+
+inline bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// The file's text, or empty when it cannot be read.
+inline std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs roadwheel with the arguments in a 540 × 960 window, its output going to log; returns the
+// status std::system gives. The shader cache lives in the build folder, so later runs start warm.
+inline int RunWindowed(const std::string& arguments, const std::filesystem::path& log) {
+    std::filesystem::path cache = std::filesystem::path(ROADWHEEL_BINARY).parent_path().parent_path() / "mesa-shader-cache";
+    std::string command = "MESA_SHADER_CACHE_DIR='" + cache.string() + "' LIBGL_ALWAYS_SOFTWARE=1 "
+                          "xvfb-run -a -s '-screen 0 540x960x24' '" ROADWHEEL_BINARY "' " + arguments + " >'" +
+                          log.string() + "' 2>&1";
+    return std::system(command.c_str());
+}
+
+}  // namespace testing_support
