@@ -112,8 +112,20 @@ struct WaitSeconds {
 };
 
 // Waits until the condition holds; it is polled once per frame from the next frame on.
+//
+// Conditions and wait objects are passed by name, never made inside the co_await expression:
+// g++ 12 destroys temporaries created in a co_await's operand twice, which corrupts whatever
+// they hold (handles, shared pointers). The constructors take only lvalues, so such a
+// temporary does not compile:
+//
+//     auto clicked = [self] { return !self || self->IsClicked(); };
+//     co_await WaitUntil(clicked);
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
+    template <typename F>
+        requires std::is_invocable_r_v<bool, F&>
+    explicit WaitUntil(F& condition) : condition(condition) {}
+    template <typename F>
+    explicit WaitUntil(F&& condition) = delete;  // name the condition first (see above)
     std::function<bool()> condition;
     bool await_ready() const { return false; }
     bool await_suspend(std::coroutine_handle<> awaiting) const;
@@ -128,7 +140,9 @@ concept WaitObject = requires(T& wait) {
 
 template <WaitObject T>
 struct WaitFor {
-    explicit WaitFor(T waitObject) : object(std::make_shared<T>(std::move(waitObject))) {}
+    // A copy of the named wait object is kept (see WaitUntil on why it must be named).
+    explicit WaitFor(T& waitObject) : object(std::make_shared<T>(waitObject)) {}
+    explicit WaitFor(T&& waitObject) = delete;
     std::shared_ptr<T> object;
     bool await_ready() const { return false; }
     bool await_suspend(std::coroutine_handle<> awaiting) const;

@@ -14,7 +14,10 @@ engine::FrameTask FadeManager::PlayFadeAnimationTask(bool isFadeIn, glm::vec4 co
     }
     co_await engine::WaitNextFrame{};
     // Made only now, so it records the state started above (it became current in the animator phase).
-    if (engine::Animator* fade = animator.Get()) co_await engine::WaitFor(WaitForAnimation(*fade, 0));
+    engine::Animator* fade = animator.Get();
+    if (fade == nullptr) co_return;
+    WaitForAnimation played(*fade, 0);
+    co_await engine::WaitFor(played);
 }
 
 }  // namespace game

@@ -158,7 +158,7 @@ FrameTask AudioManager::WaitAllClipLoaded(std::vector<ClipRef> clipList) {
 // One wait, re-tested once per frame. Static and given only values: the waiting task may
 // outlive the manager.
 FrameTask AudioManager::WaitForCondition(std::function<bool()> condition) {
-    co_await engine::WaitUntil(std::move(condition));
+    co_await engine::WaitUntil(condition);
 }
 
 }  // namespace game

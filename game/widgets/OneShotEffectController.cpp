@@ -13,7 +13,8 @@ engine::FrameTask OneShotEffectController::ShowRoutine() {
     co_await engine::WaitNextFrame{};
     if (!self) co_return;
     if (engine::Animator* animator = self->_mainAnimator.Get()) {
-        co_await engine::WaitFor(WaitForAnimation(*animator, 0));
+        WaitForAnimation shown(*animator, 0);
+        co_await engine::WaitFor(shown);
     }
     if (self) self->Owner().Destroy();
 }

@@ -14,7 +14,8 @@ void WaitClickButton::OnBeforeFirstFrame() {
 engine::FrameTask WaitClickButton::WaitClick() {
     _isClicked = false;
     engine::Handle<WaitClickButton> self(this);
-    co_await engine::WaitUntil([self] { return !self || self->_isClicked; });
+    auto clicked = [self] { return !self || self->_isClicked; };
+    co_await engine::WaitUntil(clicked);
 }
 
 }  // namespace game

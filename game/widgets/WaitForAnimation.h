@@ -7,7 +7,7 @@
 
 namespace game {
 
-// A wait object: a frame task waiting on it (co_await engine::WaitFor(WaitForAnimation(...)))
+// A wait object: a frame task waiting on it (WaitForAnimation wait(...); co_await engine::WaitFor(wait))
 // resumes once the state that was current on the layer when the wait was made has finished
 // its first cycle or has been left. A state requested in this frame only becomes current at
 // the animator's next update, so a wait made in the frame of a Play records the previous

@@ -97,7 +97,8 @@ TEST_F(FrameTaskTest, TimeScaleZeroHoldsSecondsButNotFrames) {
 }
 
 FrameTask Until(bool* flag, bool* done) {
-    co_await WaitUntil([flag] { return *flag; });
+    auto raised = [flag] { return *flag; };
+    co_await WaitUntil(raised);
     *done = true;
 }
 
@@ -107,7 +108,8 @@ struct Countdown {
 };
 
 FrameTask WaitObjectTask(int* remaining, bool* done) {
-    co_await engine::WaitFor(Countdown{remaining});
+    Countdown countdown{remaining};
+    co_await engine::WaitFor(countdown);
     *done = true;
 }
 
@@ -251,6 +253,43 @@ TEST_F(FrameTaskTest, AMemberTaskAwaitedByAnotherComponentEndsWithItsOwnComponen
     EXPECT_TRUE(childDestroyed);  // its frame went with the clicker, before touching freed memory
     Step();
     EXPECT_TRUE(resumed);  // the awaiting task goes on: what it waited for has ended
+}
+
+}  // namespace
+
+namespace {
+
+// Counts its live copies, to show that a wait destroys what it holds exactly once.
+struct Counted {
+    static inline int live = 0;
+    Counted() { ++live; }
+    Counted(const Counted&) { ++live; }
+    ~Counted() { --live; }
+};
+
+struct CountedWait {
+    Counted counted;
+    bool* flag;
+    bool IsStillWaiting() const { return !*flag; }
+};
+
+FrameTask HoldsCountedWaits(bool* flag) {
+    Counted local;
+    auto condition = [local, flag] { return *flag; };
+    co_await WaitUntil(condition);
+    CountedWait wait{Counted{}, flag};
+    co_await engine::WaitFor(wait);
+}
+
+TEST_F(FrameTaskTest, WaitsDestroyWhatTheyHoldExactlyOnce) {
+    bool flag = false;
+    auto handle = recorder->StartTask(HoldsCountedWaits(&flag));
+    Step(2);
+    EXPECT_GT(Counted::live, 0);
+    flag = true;
+    Step(3);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(Counted::live, 0);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 class Waiter : public engine::Component {
 public:
     engine::FrameTask Wait(game::WaitForAnimation wait) {
-        co_await engine::WaitFor(std::move(wait));
+        co_await engine::WaitFor(wait);
         endedFrame = static_cast<int>(engine::Engine::Current().Clock().FrameCount());
     }
     int endedFrame = -1;
