@@ -266,6 +266,19 @@ void WritePairMemberInfo(NrbfBuffer& out) {
     if constexpr (std::is_same_v<T, std::int32_t>) out.WriteByte(static_cast<std::uint8_t>(PrimitiveType::Int32));
 }
 
+// The stream up to the list's element array record: header, the list's class record and the
+// array record's id and length (its backing capacity).
+NrbfBuffer BeginList(const char* typeName, BinaryType elementsType, RecordType arrayRecord, std::size_t size,
+                     const ListShape& shape) {
+    NrbfBuffer out;
+    WriteHeader(out);
+    WriteListClassRecord(out, typeName, elementsType, static_cast<std::int32_t>(size), shape.version);
+    WriteRecordType(out, arrayRecord);
+    out.WriteInt32(kRootId + 1);
+    out.WriteInt32(shape.capacity);
+    return out;
+}
+
 }  // namespace
 
 ListShape ListShape::AppendedOneByOne(std::size_t count) {
@@ -280,12 +293,8 @@ ListShape ListShape::AppendedOneByOne(std::size_t count) {
 
 NrbfBuffer WriteInt32List(std::span<const std::int32_t> values, ListShape shape) {
     shape = CheckedShape(values.size(), shape);
-    NrbfBuffer out;
-    WriteHeader(out);
-    WriteListClassRecord(out, kInt32TypeName, BinaryType::PrimitiveArray, static_cast<std::int32_t>(values.size()), shape.version);
-    WriteRecordType(out, RecordType::ArraySinglePrimitive);
-    out.WriteInt32(kRootId + 1);
-    out.WriteInt32(shape.capacity);
+    NrbfBuffer out = BeginList(kInt32TypeName, BinaryType::PrimitiveArray, RecordType::ArraySinglePrimitive,
+                               values.size(), shape);
     out.WriteByte(static_cast<std::uint8_t>(PrimitiveType::Int32));
     // The whole backing array, unused slots as zeros, in chunks like the writers we match.
     std::vector<std::uint8_t> chunk(kArrayChunkBytes);
@@ -310,12 +319,8 @@ NrbfBuffer WriteInt32List(std::span<const std::int32_t> values, ListShape shape)
 
 NrbfBuffer WriteStringList(std::span<const std::string> values, ListShape shape) {
     shape = CheckedShape(values.size(), shape);
-    NrbfBuffer out;
-    WriteHeader(out);
-    WriteListClassRecord(out, kStringTypeName, BinaryType::StringArray, static_cast<std::int32_t>(values.size()), shape.version);
-    WriteRecordType(out, RecordType::ArraySingleString);
-    out.WriteInt32(kRootId + 1);
-    out.WriteInt32(shape.capacity);
+    NrbfBuffer out = BeginList(kStringTypeName, BinaryType::StringArray, RecordType::ArraySingleString,
+                               values.size(), shape);
     std::int32_t nextId = kRootId + 2;
     for (const std::string& value : values) WriteStringObject(out, nextId++, value);
     WriteNullRun(out, static_cast<std::size_t>(shape.capacity) - values.size());
