@@ -1,6 +1,8 @@
 #include "engine/serialization/Base64.h"
 #include "engine/serialization/ObjectGraphText.h"
 
+#include "support/SharedVectors.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -12,10 +14,7 @@ using engine::ObjectGraphText;
 
 namespace {
 
-nlohmann::json LoadVectors() {
-    std::ifstream file(std::string(ROADWHEEL_SHARED_DIR) + "/nrbf-vectors.json");
-    return nlohmann::json::parse(file);
-}
+nlohmann::json LoadVectors() { return testing_support::LoadSharedVectors("nrbf-vectors.json"); }
 
 template <typename Key, typename Value>
 KeyValueList<Key, Value> PairsOf(const nlohmann::json& values) {

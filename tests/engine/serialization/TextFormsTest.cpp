@@ -1,5 +1,7 @@
 #include "engine/serialization/TextForms.h"
 
+#include "support/SharedVectors.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -10,10 +12,7 @@ using engine::TextForms;
 using engine::TimeSpan;
 
 namespace {
-nlohmann::json LoadFormatVectors() {
-    std::ifstream file(std::string(ROADWHEEL_SHARED_DIR) + "/format-vectors.json");
-    return nlohmann::json::parse(file);
-}
+nlohmann::json LoadFormatVectors() { return testing_support::LoadSharedVectors("format-vectors.json"); }
 }  // namespace
 
 TEST(TextForms, SharedDateTimeVectorsWriteExactlyAndReadBack) {
