@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through CTest.
+# Shares the build folder and build type with run.sh, so either command reuses the other's build.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
