@@ -6,7 +6,14 @@
 #include "game/ingame/Global.h"
 #include "support/GameSession.h"
 
+#include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -140,6 +147,29 @@ TEST_F(InGameFlowTest, CirclingTwiceSumsTheAngleShowsFullLockAndEasesBackAfterRe
     EXPECT_NEAR(hud.CurrentAngle() / released, 11.0f / 15.0f, 1e-4f);
     EXPECT_FALSE(hud.WheelImage() == nullptr);
     EXPECT_FALSE(HudObject("HUDRoot/Pointer")->GetComponent<engine::Image>()->Enabled());  // marker hidden
+}
+
+TEST_F(InGameFlowTest, AFingerHeldStillAnywhereOnTheWheelLeavesTheAngleAsItIs) {
+    StartDriving();
+    // A tuning without drive keeps the car on the start, so the finger can stay down for long.
+    game::DriveParam& drive = game::Global::Param()->Drive;
+    drive.m_driveAccel = drive.m_reverseFootBrake = 0.0f;
+    game::InGameUI& hud = *Hud();
+    const glm::vec2 offsets[] = {{-69, 14}, {80, 0}, {0, 80}, {-57, -57}, {37, -71}, {-12, 95}, {110, 64},
+                                 {-133, -20}, {23, 5}, {-6, -128}, {91, -91}, {-101, 77}};
+    for (glm::vec2 offset : offsets) {
+        SCOPED_TRACE(testing::Message() << "finger at (" << offset.x << ", " << offset.y << ")");
+        engine->GetInput().QueuePointerDown(hud.WheelCentrePixels() + offset);
+        engine->RunFrame();
+        float touched = hud.CurrentAngle();
+        RunSeconds(10.0);
+        ASSERT_TRUE(InState(States::InGame));
+        EXPECT_TRUE(hud.IsAccel());
+        EXPECT_EQ(hud.CurrentAngle(), touched);
+        EXPECT_EQ(hud.HandleValue(), touched / -120.0f);
+        engine->GetInput().QueuePointerUp(hud.WheelCentrePixels() + offset);
+        RunSeconds(1.0);
+    }
 }
 
 TEST_F(InGameFlowTest, TheGearButtonTogglesTheGearAndItsIndicator) {
