@@ -172,6 +172,41 @@ TEST_F(InGameFlowTest, AFingerHeldStillAnywhereOnTheWheelLeavesTheAngleAsItIs) {
     }
 }
 
+TEST_F(InGameFlowTest, TheWheelImageShowsTheSteeringAngleEvenWhenTouchedWhileSpringingBack) {
+    StartDriving();
+    game::InGameUI& hud = *Hud();
+    engine::PositionNode& image = hud.WheelImage()->Node();
+    const glm::quat rest = image.LocalRotation();
+    int frames = 0;
+    std::vector<std::string> wrong;  // frames whose image does not show the angle
+    auto frameShowingTheAngle = [&] {
+        engine->RunFrame();
+        ++frames;
+        glm::quat turn = glm::inverse(rest) * image.LocalRotation();
+        if (turn.w < 0.0f) turn = -turn;
+        float shown = glm::degrees(2.0f * std::atan2(turn.z, turn.w));
+        float angle = std::clamp(hud.CurrentAngle(), -120.0f, 120.0f);
+        bool inScreenPlane = std::abs(turn.x) + std::abs(turn.y) < 1e-5f;
+        if (!inScreenPlane || std::abs(shown - angle) > 1e-2f) {
+            wrong.push_back(fmt::format("frame {}: shows {:.2f}, angle {:.2f}", frames, shown, angle));
+        }
+    };
+    engine->GetInput().QueuePointerDown(WheelPoint(0.0f));
+    frameShowingTheAngle();
+    engine->GetInput().QueuePointerMove(WheelPoint(90.0f));
+    frameShowingTheAngle();
+    ASSERT_NEAR(hud.CurrentAngle(), 90.0f, 1e-2f);
+    engine->GetInput().QueuePointerUp(WheelPoint(90.0f));
+    for (int i = 0; i < 3; ++i) frameShowingTheAngle();
+    ASSERT_GT(hud.CurrentAngle(), 20.0f) << "still springing back";
+    engine->GetInput().QueuePointerDown(WheelPoint(45.0f));  // touched again mid-spring-back, held still
+    for (int i = 0; i < 20; ++i) frameShowingTheAngle();
+    engine->GetInput().QueuePointerUp(WheelPoint(45.0f));
+    for (int i = 0; i < 120; ++i) frameShowingTheAngle();
+    EXPECT_NEAR(hud.CurrentAngle(), 0.0f, 1e-3f);
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << frames << " frames, the first " << wrong.front();
+}
+
 TEST_F(InGameFlowTest, TheGearButtonTogglesTheGearAndItsIndicator) {
     StartDriving();
     EXPECT_EQ(Hud()->CurrentGear(), game::Gear::Drive);
