@@ -207,6 +207,27 @@ TEST_F(InGameFlowTest, TheWheelImageShowsTheSteeringAngleEvenWhenTouchedWhileSpr
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << frames << " frames, the first " << wrong.front();
 }
 
+TEST_F(InGameFlowTest, TheCameraKeepsItsPlaceBehindTheDrawnCarFromFrameToFrame) {
+    StartDriving();
+    engine->GetInput().QueuePointerDown(WheelPoint(90.0f));
+    RunSeconds(2.5);
+    ASSERT_TRUE(InState(States::InGame));
+    engine::PositionNode& camera = engine::Camera::Main()->Node();
+    engine::PositionNode& car = Car().Node();  // holds the drawn pose between frames
+    glm::vec3 lastOffset = camera.Position() - car.Position();
+    glm::vec3 lastCar = car.Position();
+    float jitter = 0.0f;
+    for (int frame = 0; frame < 40; ++frame) {
+        engine->RunFrame();
+        glm::vec3 offset = camera.Position() - car.Position();
+        jitter = std::max(jitter, glm::length(offset - lastOffset));
+        lastOffset = offset;
+    }
+    float speed = glm::length(car.Position() - lastCar) / (40.0f / 60.0f);
+    ASSERT_GT(speed, 8.0f) << "driving at speed";
+    EXPECT_LT(jitter, 0.005f) << "largest change of the camera's offset between two frames, m, at " << speed << " m/s";
+}
+
 TEST_F(InGameFlowTest, TheGearButtonTogglesTheGearAndItsIndicator) {
     StartDriving();
     EXPECT_EQ(Hud()->CurrentGear(), game::Gear::Drive);
