@@ -124,7 +124,8 @@ TEST(WheeledVehicle, TheSteeringAngleFadesWithTheSquareOfTheSpeed) {
     struct Case {
         float fadeSpeed, accelerator, steering;
     };
-    const Case cases[] = {{0.0f, 0.5f, 1.0f}, {10.0f, 0.0f, 1.0f}, {10.0f, 0.5f, 1.0f}, {10.0f, 1.0f, -0.25f}, {4.0f, 0.5f, 0.5f}};
+    const Case cases[] = {
+        {0.0f, 0.5f, 1.0f}, {10.0f, 0.0f, 1.0f}, {10.0f, 0.5f, 1.0f}, {10.0f, 1.0f, -0.25f}, {4.0f, 0.5f, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "fade speed " << c.fadeSpeed << ", accelerator " << c.accelerator);
         VehicleWorld world;

@@ -1,4 +1,10 @@
 // The shipped car template with the shipped drive values, on a flat plane: how it answers the wheel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
 #include "engine/content/ContentLoader.h"
 #include "engine/engine/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -7,20 +13,16 @@
 #include "game/GameTypes.h"
 #include "game/ingame/Global.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <ostream>
-
 namespace {
 
 class PlayerCarOnAPlane : public ::testing::Test {
 protected:
     PlayerCarOnAPlane() : e(Options()) {
         game::RegisterGameTypes(e);
-        engine::ObjectTemplate holder(engine::ContentLoader::Parse(
-            R"({"name": "Global", "components": [{"type": "Global", "m_globalParam": "Param/GlobalParam"}]})", "t"), "t");
+        engine::ObjectTemplate holder(
+            engine::ContentLoader::Parse(
+                R"({"name": "Global", "components": [{"type": "Global", "m_globalParam": "Param/GlobalParam"}]})", "t"),
+            "t");
         e.Instantiate(holder);
         engine::SceneObject* plane = e.CreateObject("Plane");
         plane->Node().SetLocalPosition({0, -0.5f, 0});
@@ -50,11 +52,11 @@ protected:
     float TiltDegrees() const { return glm::degrees(std::acos(std::clamp(car->Node().Up().y, -1.0f, 1.0f))); }
 
     struct Turn {
-        float speed = 0.0f;           // m/s when the wheel is turned
+        float speed = 0.0f;  // m/s when the wheel is turned
         float largestTiltDegrees = 0.0f;
         int fewestWheelsOnGround = 4;
-        float turnedDegrees = 0.0f;   // heading change over the whole turn
-        float radius = 0.0f;          // m, over the last seconds of the turn
+        float turnedDegrees = 0.0f;       // heading change over the whole turn
+        float radius = 0.0f;              // m, over the last seconds of the turn
         float largestSlipDegrees = 0.0f;  // between the heading and the way the car moves
 
         friend std::ostream& operator<<(std::ostream& out, const Turn& t) {
@@ -88,7 +90,8 @@ protected:
             turn.largestTiltDegrees = std::max(turn.largestTiltDegrees, TiltDegrees());
             turn.fewestWheelsOnGround = std::min(turn.fewestWheelsOnGround, vehicle->WheelsOnGround());
             glm::vec3 f = car->Node().Forward();
-            float slip = std::abs(std::remainder(std::atan2(moved.x, moved.z) - std::atan2(f.x, f.z), 2.0f * glm::pi<float>()));
+            float slip =
+                std::abs(std::remainder(std::atan2(moved.x, moved.z) - std::atan2(f.x, f.z), 2.0f * glm::pi<float>()));
             turn.largestSlipDegrees = std::max(turn.largestSlipDegrees, glm::degrees(slip));
         }
         turn.turnedDegrees = glm::degrees(turned);

@@ -69,7 +69,8 @@ TEST(SteeringWheelTest, AMoveAroundTheCentreStepsByItsAngleAnywhereOnTheWheel) {
                 float r = glm::radians(turn);
                 glm::vec2 moved = radiusScale * glm::vec2(offset.x * std::cos(r) - offset.y * std::sin(r),
                                                           offset.x * std::sin(r) + offset.y * std::cos(r));
-                float expected = std::clamp(turn, -SteeringWheel::kMaximumStepDegrees, SteeringWheel::kMaximumStepDegrees);
+                float expected =
+                    std::clamp(turn, -SteeringWheel::kMaximumStepDegrees, SteeringWheel::kMaximumStepDegrees);
                 ASSERT_NEAR(SteeringWheel::SignedStepDegrees(offset, moved), expected, 2e-3f)
                     << "offset (" << offset.x << ", " << offset.y << "), turn " << turn << ", radius x" << radiusScale;
             }
