@@ -228,6 +228,26 @@ TEST_F(InGameFlowTest, TheCameraKeepsItsPlaceBehindTheDrawnCarFromFrameToFrame) 
     EXPECT_LT(jitter, 0.005f) << "largest change of the camera's offset between two frames, m, at " << speed << " m/s";
 }
 
+TEST_F(InGameFlowTest, AQuarterTurnOfTheWheelAtSpeedKeepsTheCarOnTheRoadForASecond) {
+    StartDriving();
+    glm::vec3 ahead = CarForward();
+    engine->GetInput().QueuePointerDown(WheelPoint(90.0f));
+    RunSeconds(2.5);
+    glm::vec3 before = Car().Node().Position();
+    RunSeconds(0.5);
+    glm::vec3 turnedAt = Car().Node().Position();
+    float speed = glm::length(turnedAt - before) / 0.5f;
+    engine->GetInput().QueuePointerMove(WheelPoint(120.0f));  // 30 degrees of wheel: a quarter of full lock, left
+    engine->RunFrame();
+    ASSERT_NEAR(Hud()->HandleValue(), -0.25f, 1e-3f);
+    RunSeconds(1.0);
+    ASSERT_TRUE(InState(States::InGame));
+    glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), ahead));
+    float sideways = std::abs(glm::dot(Car().Node().Position() - turnedAt, side));
+    // The first stage's road is 8 m wide and the car 1.6 m: 3 m off the line still has it on the road.
+    EXPECT_LT(sideways, 3.0f) << "metres off the line after a second, from " << speed << " m/s";
+}
+
 TEST_F(InGameFlowTest, TheGearButtonTogglesTheGearAndItsIndicator) {
     StartDriving();
     EXPECT_EQ(Hud()->CurrentGear(), game::Gear::Drive);
