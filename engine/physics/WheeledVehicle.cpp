@@ -160,11 +160,11 @@ bool WheeledVehicle::Build(PhysicsSystem& system) {
 }
 
 void WheeledVehicle::ApplyDrive(float stepSeconds) {
-    float steeringRadians = glm::radians(m_steering * m_tuning.maxSteeringAngleDegrees);
+    float forwardSpeed = ForwardSpeed();
+    float steeringRadians = glm::radians(m_steering * m_tuning.maxSteeringAngleDegrees) * SteeringFade(forwardSpeed);
     m_vehicle->setSteeringValue(steeringRadians, 0);
     m_vehicle->setSteeringValue(steeringRadians, 1);
 
-    float forwardSpeed = ForwardSpeed();
     float speed = PlanarSpeed();
     bool rollingForward = forwardSpeed > m_tuning.speedThreshold &&
                           forwardSpeed >= speed * std::cos(glm::radians(kRollingForwardDegrees));
@@ -199,6 +199,12 @@ void WheeledVehicle::ApplyDrive(float stepSeconds) {
         m_vehicle->applyEngineForce(brake > 0.0f ? 0.0f : motor / kWheelCount, i);
         m_vehicle->setBrake(brake / kWheelCount * stepSeconds, i);
     }
+}
+
+float WheeledVehicle::SteeringFade(float forwardSpeed) const {
+    if (m_tuning.steeringFadeSpeed <= 0.0f) return 1.0f;
+    float share = forwardSpeed / m_tuning.steeringFadeSpeed;
+    return 1.0f / (1.0f + share * share);
 }
 
 bool WheeledVehicle::IsResting(float motor, float brake) const {
@@ -280,6 +286,7 @@ void WheeledVehicle::Describe(ComponentDescriptor<WheeledVehicle>& d) {
         });
     };
     tuning("maxSteeringAngleDegrees", &Tuning::maxSteeringAngleDegrees);
+    tuning("steeringFadeSpeed", &Tuning::steeringFadeSpeed);
     tuning("motorForce", &Tuning::motorForce);
     tuning("brakeForce", &Tuning::brakeForce);
     tuning("reverseForce", &Tuning::reverseForce);

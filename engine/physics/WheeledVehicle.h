@@ -25,7 +25,8 @@ class SceneObject;
 // they are moved and turned to follow suspension, steering and rolling.
 //
 // Drive call, once per physics step or less often (the last values keep acting):
-//   steering   -1..1: fraction of the maximum steering angle, negative turns left;
+//   steering   -1..1: fraction of the maximum steering angle (fading with speed, see
+//              Tuning::steeringFadeSpeed), negative turns left;
 //   accelerator 0..1: drives forward with that fraction of the motor force;
 //   foot brake -1..0: while the car rolls forward faster than the speed threshold and roughly in
 //              its heading, brakes with that fraction of the brake force; otherwise drives
@@ -37,6 +38,10 @@ class WheeledVehicle : public Component {
 public:
     struct Tuning {
         float maxSteeringAngleDegrees = 30.0f;
+        // m/s: at this forward speed a given steering turns the wheels half as far, and the angle
+        // keeps falling with the square of the speed, so a lock that turns tightly when slow
+        // asks for no more side grip than the tyres give at speed (0: no fade).
+        float steeringFadeSpeed = 0.0f;
         float motorForce = 8000.0f;        // N at full accelerator, all wheels together
         float brakeForce = 12000.0f;       // N at full foot brake
         float reverseForce = 6000.0f;      // N at full reverse
@@ -99,6 +104,8 @@ private:
     };
     bool Build(PhysicsSystem& system);
     void ApplyDrive(float stepSeconds);
+    // The share of the steering angle left at this speed.
+    float SteeringFade(float forwardSpeed) const;
     bool IsResting(float motor, float brake) const;
     void HoldAgainstSlope();
     void PlaceWheelObjects();

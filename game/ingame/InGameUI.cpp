@@ -67,7 +67,6 @@ void InGameUI::OnButtonHandleEnter() {
     m_isAccel = true;
     glm::vec2 pointer = engine::Engine::Current().GetInput().PointerPosition();
     m_handleBasePosition = glm::vec3(pointer, 0.0f);
-    if (engine::Image* wheel = m_imageHandle.Get()) m_handleBaseRotation = wheel->Node().LocalRotation();
     m_firstAccelCounter = kFirstAccelFrames;
 }
 
@@ -105,6 +104,9 @@ void InGameUI::OnDebugPrevButton() {
 
 void InGameUI::OnBeforeFirstFrame() {
     if (engine::SceneObject* menu = m_degugMenu.Get()) menu->Destroy();
+    // The image turns from its rest rotation, never from a turned one taken mid-spring-back,
+    // so it always shows the steering angle.
+    if (engine::Image* wheel = m_imageHandle.Get()) m_handleBaseRotation = wheel->Node().LocalRotation();
     RefreshGear();
 }
 

@@ -84,7 +84,7 @@ private:
     engine::Handle<engine::Image> m_imagePointer;
     Type m_type = Type::Title;
     glm::vec3 m_handleBasePosition{0.0f};  // screen pixels
-    glm::quat m_handleBaseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat m_handleBaseRotation{1.0f, 0.0f, 0.0f, 0.0f};  // the wheel image's rest rotation
 };
 
 }  // namespace game

@@ -47,7 +47,9 @@ public:
     StateMachine<States>* Fsm() const { return m_fsm.get(); }
 
     void OnBeforeFirstFrame() override;
-    void OnFrame() override { UpdateBackCamera(); }
+    // After the animate phase: the target holds the pose it is drawn at, so the camera
+    // follows the drawn car, not the stepped one between two drawn frames.
+    void OnLateFrame() override { UpdateBackCamera(); }
 
 private:
     void PlayGoalEffects();

@@ -6,14 +6,12 @@
 namespace game {
 
 float SteeringWheel::SignedStepDegrees(glm::vec2 a, glm::vec2 b) {
-    float lengths = glm::length(a) * glm::length(b);
-    float unsignedDegrees = 0.0f;
-    if (lengths > 0.0f) {
-        float cosine = std::clamp(glm::dot(a, b) / lengths, -1.0f, 1.0f);
-        unsignedDegrees = glm::degrees(std::acos(cosine));
-    }
-    unsignedDegrees = std::clamp(unsignedDegrees, 0.0f, kMaximumStepDegrees);
+    // A finger that did not move turns nothing, whatever rounding would make of it.
+    if (a == b || a == glm::vec2(0.0f) || b == glm::vec2(0.0f)) return 0.0f;
+    // The arc-cosine of a rounded cosine is far off near 0; atan2 of cross and dot is not.
     float cross = a.x * b.y - a.y * b.x;
+    float unsignedDegrees = glm::degrees(std::atan2(std::abs(cross), glm::dot(a, b)));
+    unsignedDegrees = std::min(unsignedDegrees, kMaximumStepDegrees);
     return cross > 0.0f ? unsignedDegrees : -unsignedDegrees;
 }
 

@@ -11,7 +11,8 @@ public:
     static constexpr float kSpringBackRate = 16.0f;  // share of the remaining angle per second, capped at 1
 
     // The turn from a to b around the centre (both relative to it): the unsigned angle (0 if
-    // either is zero) limited to 120, positive when b lies counter-clockwise of a.
+    // either is zero or both are the same) limited to 120, positive when b lies
+    // counter-clockwise of a.
     static float SignedStepDegrees(glm::vec2 a, glm::vec2 b);
     // The angle after one frame of easing back to straight.
     static float SpringBack(float angleDegrees, float frameSeconds);

@@ -6,7 +6,14 @@
 #include "game/ingame/Global.h"
 #include "support/GameSession.h"
 
+#include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -140,6 +147,105 @@ TEST_F(InGameFlowTest, CirclingTwiceSumsTheAngleShowsFullLockAndEasesBackAfterRe
     EXPECT_NEAR(hud.CurrentAngle() / released, 11.0f / 15.0f, 1e-4f);
     EXPECT_FALSE(hud.WheelImage() == nullptr);
     EXPECT_FALSE(HudObject("HUDRoot/Pointer")->GetComponent<engine::Image>()->Enabled());  // marker hidden
+}
+
+TEST_F(InGameFlowTest, AFingerHeldStillAnywhereOnTheWheelLeavesTheAngleAsItIs) {
+    StartDriving();
+    // A tuning without drive keeps the car on the start, so the finger can stay down for long.
+    game::DriveParam& drive = game::Global::Param()->Drive;
+    drive.m_driveAccel = drive.m_reverseFootBrake = 0.0f;
+    game::InGameUI& hud = *Hud();
+    const glm::vec2 offsets[] = {{-69, 14}, {80, 0}, {0, 80}, {-57, -57}, {37, -71}, {-12, 95}, {110, 64},
+                                 {-133, -20}, {23, 5}, {-6, -128}, {91, -91}, {-101, 77}};
+    for (glm::vec2 offset : offsets) {
+        SCOPED_TRACE(testing::Message() << "finger at (" << offset.x << ", " << offset.y << ")");
+        engine->GetInput().QueuePointerDown(hud.WheelCentrePixels() + offset);
+        engine->RunFrame();
+        float touched = hud.CurrentAngle();
+        RunSeconds(10.0);
+        ASSERT_TRUE(InState(States::InGame));
+        EXPECT_TRUE(hud.IsAccel());
+        EXPECT_EQ(hud.CurrentAngle(), touched);
+        EXPECT_EQ(hud.HandleValue(), touched / -120.0f);
+        engine->GetInput().QueuePointerUp(hud.WheelCentrePixels() + offset);
+        RunSeconds(1.0);
+    }
+}
+
+TEST_F(InGameFlowTest, TheWheelImageShowsTheSteeringAngleEvenWhenTouchedWhileSpringingBack) {
+    StartDriving();
+    game::InGameUI& hud = *Hud();
+    engine::PositionNode& image = hud.WheelImage()->Node();
+    const glm::quat rest = image.LocalRotation();
+    int frames = 0;
+    std::vector<std::string> wrong;  // frames whose image does not show the angle
+    auto frameShowingTheAngle = [&] {
+        engine->RunFrame();
+        ++frames;
+        glm::quat turn = glm::inverse(rest) * image.LocalRotation();
+        if (turn.w < 0.0f) turn = -turn;
+        float shown = glm::degrees(2.0f * std::atan2(turn.z, turn.w));
+        float angle = std::clamp(hud.CurrentAngle(), -120.0f, 120.0f);
+        bool inScreenPlane = std::abs(turn.x) + std::abs(turn.y) < 1e-5f;
+        if (!inScreenPlane || std::abs(shown - angle) > 1e-2f) {
+            wrong.push_back(fmt::format("frame {}: shows {:.2f}, angle {:.2f}", frames, shown, angle));
+        }
+    };
+    engine->GetInput().QueuePointerDown(WheelPoint(0.0f));
+    frameShowingTheAngle();
+    engine->GetInput().QueuePointerMove(WheelPoint(90.0f));
+    frameShowingTheAngle();
+    ASSERT_NEAR(hud.CurrentAngle(), 90.0f, 1e-2f);
+    engine->GetInput().QueuePointerUp(WheelPoint(90.0f));
+    for (int i = 0; i < 3; ++i) frameShowingTheAngle();
+    ASSERT_GT(hud.CurrentAngle(), 20.0f) << "still springing back";
+    engine->GetInput().QueuePointerDown(WheelPoint(45.0f));  // touched again mid-spring-back, held still
+    for (int i = 0; i < 20; ++i) frameShowingTheAngle();
+    engine->GetInput().QueuePointerUp(WheelPoint(45.0f));
+    for (int i = 0; i < 120; ++i) frameShowingTheAngle();
+    EXPECT_NEAR(hud.CurrentAngle(), 0.0f, 1e-3f);
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << frames << " frames, the first " << wrong.front();
+}
+
+TEST_F(InGameFlowTest, TheCameraKeepsItsPlaceBehindTheDrawnCarFromFrameToFrame) {
+    StartDriving();
+    engine->GetInput().QueuePointerDown(WheelPoint(90.0f));
+    RunSeconds(2.5);
+    ASSERT_TRUE(InState(States::InGame));
+    engine::PositionNode& camera = engine::Camera::Main()->Node();
+    engine::PositionNode& car = Car().Node();  // holds the drawn pose between frames
+    glm::vec3 lastOffset = camera.Position() - car.Position();
+    glm::vec3 lastCar = car.Position();
+    float jitter = 0.0f;
+    for (int frame = 0; frame < 40; ++frame) {
+        engine->RunFrame();
+        glm::vec3 offset = camera.Position() - car.Position();
+        jitter = std::max(jitter, glm::length(offset - lastOffset));
+        lastOffset = offset;
+    }
+    float speed = glm::length(car.Position() - lastCar) / (40.0f / 60.0f);
+    ASSERT_GT(speed, 8.0f) << "driving at speed";
+    EXPECT_LT(jitter, 0.005f) << "largest change of the camera's offset between two frames, m, at " << speed << " m/s";
+}
+
+TEST_F(InGameFlowTest, AQuarterTurnOfTheWheelAtSpeedKeepsTheCarOnTheRoadForASecond) {
+    StartDriving();
+    glm::vec3 ahead = CarForward();
+    engine->GetInput().QueuePointerDown(WheelPoint(90.0f));
+    RunSeconds(2.5);
+    glm::vec3 before = Car().Node().Position();
+    RunSeconds(0.5);
+    glm::vec3 turnedAt = Car().Node().Position();
+    float speed = glm::length(turnedAt - before) / 0.5f;
+    engine->GetInput().QueuePointerMove(WheelPoint(120.0f));  // 30 degrees of wheel: a quarter of full lock, left
+    engine->RunFrame();
+    ASSERT_NEAR(Hud()->HandleValue(), -0.25f, 1e-3f);
+    RunSeconds(1.0);
+    ASSERT_TRUE(InState(States::InGame));
+    glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), ahead));
+    float sideways = std::abs(glm::dot(Car().Node().Position() - turnedAt, side));
+    // The first stage's road is 8 m wide and the car 1.6 m: 3 m off the line still has it on the road.
+    EXPECT_LT(sideways, 3.0f) << "metres off the line after a second, from " << speed << " m/s";
 }
 
 TEST_F(InGameFlowTest, TheGearButtonTogglesTheGearAndItsIndicator) {

@@ -2,6 +2,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "support/PhysicsScene.h"
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -117,6 +118,28 @@ TEST(WheeledVehicle, PositiveSteeringTurnsRight) {
     world.car.vehicle->Move(1.0f, 0.2f, 0, 0);
     RunSeconds(*world.e, 2.0);
     EXPECT_GT(world.Moved().x, 0.5f);
+}
+
+TEST(WheeledVehicle, TheSteeringAngleFadesWithTheSquareOfTheSpeed) {
+    struct Case {
+        float fadeSpeed, accelerator, steering;
+    };
+    const Case cases[] = {
+        {0.0f, 0.5f, 1.0f}, {10.0f, 0.0f, 1.0f}, {10.0f, 0.5f, 1.0f}, {10.0f, 1.0f, -0.25f}, {4.0f, 0.5f, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fade speed " << c.fadeSpeed << ", accelerator " << c.accelerator);
+        VehicleWorld world;
+        world.car.vehicle->GetTuning().steeringFadeSpeed = c.fadeSpeed;
+        world.car.vehicle->Move(0, c.accelerator, 0, 0);
+        RunSeconds(*world.e, 2.0);
+        world.car.vehicle->Move(c.steering, c.accelerator, 0, 0);
+        float speed = world.car.vehicle->ForwardSpeed();
+        engine::PhysicsSystem::Find()->Step(0.02f);  // the angle is set from the speed before the step
+        float share = c.fadeSpeed > 0.0f ? 1.0f / (1.0f + (speed / c.fadeSpeed) * (speed / c.fadeSpeed)) : 1.0f;
+        float expected = glm::radians(30.0f * c.steering) * share;
+        EXPECT_NEAR(world.car.vehicle->BulletVehicle()->getSteeringValue(0), expected, 0.01f * std::abs(expected));
+        EXPECT_NEAR(world.car.vehicle->BulletVehicle()->getSteeringValue(1), expected, 0.01f * std::abs(expected));
+    }
 }
 
 TEST(WheeledVehicle, HandBrakeStopsIt) {
