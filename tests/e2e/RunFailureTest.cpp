@@ -2,12 +2,12 @@
 // a non-zero status instead of going on forever. The frame and time limits only bound a run that
 // would otherwise not end; none of these runs should reach them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -35,7 +35,8 @@ TEST_P(RunFailureTest, EndsWithTheReasonAndANonZeroStatus) {
     std::string pattern = (std::filesystem::temp_directory_path() / "roadwheel-failure-XXXXXX").string();
     std::filesystem::path dataDir = mkdtemp(pattern.data());
     std::string output;
-    int status = RunRoadwheel(std::string("--headless ") + GetParam().arguments + " --data-dir " + dataDir.string(), output);
+    int status =
+        RunRoadwheel(std::string("--headless ") + GetParam().arguments + " --data-dir " + dataDir.string(), output);
     std::filesystem::remove_all(dataDir);
     EXPECT_NE(status, 0) << output;
     EXPECT_NE(output.find(GetParam().message), std::string::npos) << output;

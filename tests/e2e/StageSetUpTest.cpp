@@ -1,14 +1,14 @@
 // The stage set-up as a player meets it: a slow disk, and stages that cannot be set up, on the
 // first visit and on a retry. The real content boots headless, from a changed copy where needed.
+#include <gtest/gtest.h>
+
+#include <functional>
+
 #include "engine/content/ResourceFolder.h"
 #include "engine/core/Log.h"
 #include "engine/ui/TextLabel.h"
 #include "support/GameSession.h"
 #include "support/TestAssets.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
@@ -50,9 +50,7 @@ protected:
     std::filesystem::path AssetsRoot() const override { return m_assets.Root(); }
 
     engine::SceneObject* LoadingCanvas() { return engine->Scenes().FindByName("LoadingCanvas"); }
-    std::string LoadingCaption() {
-        return LoadingCanvas()->Find("Caption")->GetComponent<engine::TextLabel>()->Text();
-    }
+    std::string LoadingCaption() { return LoadingCanvas()->Find("Caption")->GetComponent<engine::TextLabel>()->Text(); }
     // The error screen: the loading screen up with the message, the fade clear above it, no HUD
     // screens, the error logged once and the run marked as failed (and, headless, quitting).
     void ExpectErrorScreen(const std::string& message) {
@@ -62,7 +60,8 @@ protected:
         EXPECT_EQ(Hud(), nullptr);
         ASSERT_NE(Manager(), nullptr);
         EXPECT_FALSE(Manager()->IsBegin());
-        EXPECT_EQ(log.Count(engine::LogKind::Error, message), 1) << ::testing::PrintToString(log.Texts(engine::LogKind::Error));
+        EXPECT_EQ(log.Count(engine::LogKind::Error, message), 1)
+            << ::testing::PrintToString(log.Texts(engine::LogKind::Error));
         EXPECT_EQ(engine->App().FailureReason().value_or(""), message);
         EXPECT_TRUE(engine->App().IsQuitRequested());
     }
@@ -91,19 +90,21 @@ TEST_P(StageSetUpFailureTest, KeepsTheLoadingScreenUpWithTheErrorInsteadOfFading
 
 INSTANTIATE_TEST_SUITE_P(
     Breakages, StageSetUpFailureTest,
-    ::testing::Values(
-        Breakage{"StageSceneMissing", [](const TempAssets& a) { a.Remove("Scenes/Stage1.json"); },
-                 "Scenes/Stage1 cannot be loaded"},
-        Breakage{"StageSceneNotJson", [](const TempAssets& a) { a.Write("Scenes/Stage1.json", "{\"objects\": ["); },
-                 "Scenes/Stage1 cannot be loaded"},
-        Breakage{"NoStartMarker",
-                 [](const TempAssets& a) {
-                     Replace(a, "Scenes/Stage1.json", "\"tag\": \"PlayerStart\"", "\"tag\": \"Untagged\"");
-                 },
-                 "PlayerStart is not found"},
-        Breakage{"NoCarTemplate", [](const TempAssets& a) { a.Remove("Resources/PlayerCar.json"); }, "PlayerCar cannot be made"},
-        Breakage{"NoHudTemplate", [](const TempAssets& a) { a.Remove("Resources/InGameUICanvas.json"); },
-                 "InGameUICanvas cannot be made"}),
+    ::testing::Values(Breakage{"StageSceneMissing", [](const TempAssets& a) { a.Remove("Scenes/Stage1.json"); },
+                               "Scenes/Stage1 cannot be loaded"},
+                      Breakage{"StageSceneNotJson",
+                               [](const TempAssets& a) { a.Write("Scenes/Stage1.json", "{\"objects\": ["); },
+                               "Scenes/Stage1 cannot be loaded"},
+                      Breakage{"NoStartMarker",
+                               [](const TempAssets& a) {
+                                   Replace(a, "Scenes/Stage1.json", "\"tag\": \"PlayerStart\"",
+                                           "\"tag\": \"Untagged\"");
+                               },
+                               "PlayerStart is not found"},
+                      Breakage{"NoCarTemplate", [](const TempAssets& a) { a.Remove("Resources/PlayerCar.json"); },
+                               "PlayerCar cannot be made"},
+                      Breakage{"NoHudTemplate", [](const TempAssets& a) { a.Remove("Resources/InGameUICanvas.json"); },
+                               "InGameUICanvas cannot be made"}),
     [](const ::testing::TestParamInfo<Breakage>& info) { return std::string(info.param.name); });
 
 using StageLostOnRetryTest = BrokenAssetsSession;
