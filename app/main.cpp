@@ -45,9 +45,15 @@ int RunSavedDataCommands(const app::CommandLine& commandLine) {
     return status;
 }
 
+// Runs frames until the first scene has loaded; false when it cannot be.
+bool RunUntilLoaded(engine::Engine& engine, const engine::SceneLoadOperation& firstScene) {
+    while (!firstScene.IsDone() && !engine.App().IsQuitRequested()) engine.RunFrame();
+    return !firstScene.Failed();
+}
+
 // The autopilot plays stages and prints a line per stage and a total; --frames and --seconds
 // still end the run early (a windowed run can then keep a screenshot of the drive).
-int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine) {
+int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine, const engine::SceneLoadOperation& firstScene) {
     int stages = commandLine.autoplay;
     engine::Log::SetPrintToStandardError(false);
     engine::Log::SetCaptureStackTraces(false);
@@ -56,6 +62,7 @@ int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine) {
         std::printf("%s\n", game::Autopilot::Describe(result).c_str());
         std::fflush(stdout);
     };
+    if (!RunUntilLoaded(engine, firstScene)) return 1;
     auto wallStart = std::chrono::steady_clock::now();
     auto limitReached = [&] {
         const engine::GameClock& clock = engine.Clock();
@@ -85,18 +92,26 @@ int RunGame(const app::CommandLine& commandLine) {
     auto* render = engine.System<engine::RenderSystem>();
     if (!commandLine.screenshot.empty() && render != nullptr) render->KeepFrames(true);
 
-    if (commandLine.scene.empty()) {
-        engine.Scenes().LoadAsync(0);
-    } else {
-        engine.Scenes().LoadAsync(commandLine.scene, engine::LoadSceneMode::Single);
-    }
+    auto firstScene = commandLine.scene.empty()
+                          ? engine.Scenes().LoadAsync(0)
+                          : engine.Scenes().LoadAsync(commandLine.scene, engine::LoadSceneMode::Single);
     int status = 0;
     if (commandLine.autoplay > 0) {
-        status = RunAutoplay(engine, commandLine);
-    } else {
+        status = RunAutoplay(engine, commandLine, *firstScene);
+    } else if (RunUntilLoaded(engine, *firstScene)) {
         engine.Run(commandLine.frames, commandLine.seconds);
     }
+    // Without its first scene the run could never show anything.
+    if (firstScene->Failed()) {
+        std::fprintf(stderr, "roadwheel: the first scene cannot be loaded: %s\n", firstScene->Error().c_str());
+        return 1;
+    }
     if (!commandLine.screenshot.empty() && (render == nullptr || !render->SaveLastFrame(commandLine.screenshot))) {
+        return 1;
+    }
+    // A failure the game reported (a stage that cannot be set up, an autoplay that is stuck).
+    if (const auto& failure = engine.App().FailureReason()) {
+        std::fprintf(stderr, "roadwheel: %s\n", failure->c_str());
         return 1;
     }
     return status;

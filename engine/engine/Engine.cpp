@@ -27,6 +27,8 @@ Engine::Engine(EngineOptions options)
     });
     m_scenes = std::make_unique<SceneManager>(m_assetsRoot, m_settings.Scenes(), m_platform->IsHeadless());
     m_scenes->SetLoader(&m_loader);
+    // Nobody reads a headless run's screen: a failure there ends the run instead of waiting.
+    m_application.SetQuitOnFailure(m_platform->IsHeadless());
     try {
         RegisterEngineTypes(*this);
         AddEngineSystems(*this);

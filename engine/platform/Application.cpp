@@ -21,6 +21,11 @@ std::string LowerCase(std::string text) {
 
 }  // namespace
 
+void Application::Fail(std::string reason) {
+    if (!m_failureReason) m_failureReason = std::move(reason);
+    if (m_quitOnFailure) Quit();
+}
+
 std::string Application::CheckWebAddress(const std::string& url) {
     bool badCharacter = std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
     if (badCharacter) return kBadCharacters;

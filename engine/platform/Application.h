@@ -20,6 +20,15 @@ public:
     void Quit() { m_quitRequested = true; }
     bool IsQuitRequested() const { return m_quitRequested; }
 
+    // Marks the run as failed: the game cannot go on (a stage that cannot be set up). The
+    // executable ends such a run non-zero with the first reason given. A run nobody watches
+    // (quit on failure, as headless runs are) also asks to quit; a windowed one goes on showing
+    // the game's own error screen until the player closes it.
+    void Fail(std::string reason);
+    // The first reason given to Fail, or nullopt while the run has not failed.
+    const std::optional<std::string>& FailureReason() const { return m_failureReason; }
+    void SetQuitOnFailure(bool quit) { m_quitOnFailure = quit; }
+
     bool IsPaused() const { return m_paused; }
     bool RunInBackground() const { return m_runInBackground; }
     void SetRunInBackground(bool run) { m_runInBackground = run; }
@@ -44,6 +53,8 @@ public:
 private:
     int m_targetFrameRate = 60;
     bool m_quitRequested = false;
+    bool m_quitOnFailure = false;
+    std::optional<std::string> m_failureReason;
     bool m_paused = false;
     bool m_runInBackground = false;
     std::optional<NetworkReachability> m_forcedReachability;

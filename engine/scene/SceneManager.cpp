@@ -35,9 +35,9 @@ SceneManager::~SceneManager() { UnloadAll(); }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(int buildIndex, LoadSceneMode mode) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(m_buildScenes.size())) {
-        Log::ErrorFormat("scene with build index {0} is not in the build's scene list", buildIndex);
         auto failed = std::make_shared<SceneLoadOperation>();
-        failed->m_done = failed->m_failed = true;
+        Fail(*failed, fmt::format("scene with build index {0} is not in the build's scene list", buildIndex));
+        failed->m_done = true;
         return failed;
     }
     auto operation = LoadAsync(m_buildScenes[static_cast<std::size_t>(buildIndex)], mode);
@@ -49,6 +49,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(const std::string& p
     auto operation = std::make_shared<SceneLoadOperation>();
     operation->m_path = path;
     operation->m_mode = mode;
+    operation->m_headlessReadFramesLeft = m_headlessReadFrames;
     auto found = std::find(m_buildScenes.begin(), m_buildScenes.end(), path);
     if (found != m_buildScenes.end()) operation->m_buildIndex = static_cast<int>(found - m_buildScenes.begin());
     if (!m_deterministic) {
@@ -78,6 +79,7 @@ void SceneManager::ActivateReadyLoads() {
 void SceneManager::FinishReading(SceneLoadOperation& operation) {
     try {
         if (m_deterministic) {
+            if (--operation.m_headlessReadFramesLeft > 0) return;
             operation.m_description = ReadSceneFile(m_assetsRoot / (operation.m_path + ".json"), operation.m_path);
         } else if (operation.m_reading.valid() &&
                    operation.m_reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
@@ -87,9 +89,14 @@ void SceneManager::FinishReading(SceneLoadOperation& operation) {
         }
         operation.m_progress = 0.9f;
     } catch (const ContentError& error) {
-        Log::Error(error.what());
-        operation.m_failed = true;
+        Fail(operation, error.what());
     }
+}
+
+void SceneManager::Fail(SceneLoadOperation& operation, std::string error) {
+    Log::Error(error);
+    operation.m_error = std::move(error);
+    operation.m_failed = true;
 }
 
 void SceneManager::Activate(SceneLoadOperation& operation) {
@@ -100,8 +107,7 @@ void SceneManager::Activate(SceneLoadOperation& operation) {
             scene->AddRoot(std::move(root));
         }
     } catch (const ContentError& error) {
-        Log::Error(error.what());
-        operation.m_failed = true;
+        Fail(operation, error.what());
         operation.m_done = true;
         return;
     }

@@ -3,6 +3,7 @@
 #include "engine/content/FieldCodec.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -26,6 +27,8 @@ public:
     bool IsDone() const { return m_done; }
     // True when the load ended without a scene (missing or broken file); the error is in the log.
     bool Failed() const { return m_failed; }
+    // Why a failed load failed (the text it logged); empty otherwise.
+    const std::string& Error() const { return m_error; }
     bool AllowActivation() const { return m_allowActivation; }
     void SetAllowActivation(bool allow) { m_allowActivation = allow; }
     const std::string& Path() const { return m_path; }
@@ -39,7 +42,9 @@ private:
     float m_progress = 0.0f;
     bool m_done = false;
     bool m_failed = false;
+    std::string m_error;
     bool m_allowActivation = true;
+    int m_headlessReadFramesLeft = 1;  // frame boundaries until a deterministic read
     std::future<Json> m_reading;
     std::optional<Json> m_description;
     Scene* m_scene = nullptr;
@@ -52,6 +57,9 @@ public:
     ~SceneManager();
 
     void SetLoader(ContentLoader* loader) { m_loader = loader; }
+    // How many frame boundaries a deterministic (headless) read waits for: 1 unless a test
+    // stands in for a slow disk with more. Applies to loads requested from now on.
+    void SetHeadlessReadFrames(int frames) { m_headlessReadFrames = std::max(frames, 1); }
 
     // Loads a scene of the build's list. Single replaces every loaded scene; kept-alive objects stay.
     std::shared_ptr<SceneLoadOperation> LoadAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
@@ -110,11 +118,13 @@ private:
         return nullptr;
     }
     void FinishReading(SceneLoadOperation& operation);
+    static void Fail(SceneLoadOperation& operation, std::string error);
     void Activate(SceneLoadOperation& operation);
 
     std::filesystem::path m_assetsRoot;
     std::vector<std::string> m_buildScenes;
     bool m_deterministic;
+    int m_headlessReadFrames = 1;
     ContentLoader* m_loader = nullptr;
     std::unique_ptr<Scene> m_keptAlive;
     std::vector<std::unique_ptr<Scene>> m_scenes;

@@ -26,6 +26,11 @@ constexpr float kMaxSteerDegrees = 32.0f;    // the car's full lock, as the auto
 constexpr float kStuckSpeed = 0.4f;          // m/s
 constexpr float kStuckSeconds = 1.0f;
 constexpr float kReverseSeconds = 1.4f;
+constexpr double kStuckGraceSeconds = 2.0;   // after the start button, before "stuck" can be judged
+constexpr const char* kStartButton = "StartButton";
+constexpr const char* kGearButton = "GearButton";
+constexpr const char* kNextButton = "NextButton";
+constexpr const char* kRetryButton = "RetryButton";
 
 glm::vec2 ScreenCentre(const engine::SceneObject& object) {
     if (auto* rect = object.GetComponent<engine::LayoutRect>()) {
@@ -55,20 +60,30 @@ float SignedYawDegrees(glm::vec3 from, glm::vec3 to) {
 
 }  // namespace
 
+Autopilot::Autopilot(int stagesToPlay)
+    : m_stagesToPlay(stagesToPlay),
+      m_logListener(engine::Log::Subscribe([this](const engine::LogMessage& message) {
+          if (message.kind == engine::LogKind::Error || message.kind == engine::LogKind::Exception) {
+              m_lastError = message.text;
+          }
+      })) {}
+
+Autopilot::~Autopilot() { engine::Log::Unsubscribe(m_logListener); }
+
 std::string Autopilot::Describe(const StageResult& result) {
     return fmt::format("stage {}: {} in {:.1f} s", result.stage, result.cleared ? "cleared" : "missed",
                        result.gameSeconds);
 }
 
 void Autopilot::BeforeFrame(engine::Engine& engine) {
-    if (Finished()) return;
+    if (Finished() || StoppedWithoutProgress(engine)) return;
     auto* manager = engine.Scenes().FindFirst<InGameManager>();
     auto* ui = engine.Scenes().FindFirst<InGameUI>();
     if (manager == nullptr || ui == nullptr) return;  // still booting or reloading
     switch (m_phase) {
         case Phase::WaitForReload:
             if (manager == m_manager.Get()) return;
-            m_phase = Phase::WaitForTitle;
+            SetPhase(engine, Phase::WaitForTitle);
             m_phaseStart = -1.0;
             [[fallthrough]];
         case Phase::WaitForTitle: WaitForTitle(engine, *manager, *ui); break;
@@ -82,15 +97,15 @@ void Autopilot::WaitForTitle(engine::Engine& engine, InGameManager& manager, InG
     double now = engine.Clock().Time();
     if (m_phaseStart < 0.0) m_phaseStart = now;
     if (now - m_phaseStart < kTitlePauseSeconds) return;
-    if (!Tap(engine, FindButton(ui, "StartButton"))) return;
+    if (!Tap(engine, FindButton(ui, kStartButton))) return;
     m_manager = engine::Handle<InGameManager>(&manager);
     m_stage = StandardSaveData::LoadStageId();
     m_stageStart = now;
-    m_phase = Phase::Driving;
+    SetPhase(engine, Phase::Driving);
     m_hasLastPosition = false;
-    m_courseIndex = 0;
+    m_courseIndex = m_furthestCourseIndex = 0;
     m_slowSince = m_reverseUntil = -1.0;
-    m_reverseStep = 0;
+    m_reverseStep = ReverseStep::None;
 }
 
 void Autopilot::Drive(engine::Engine& engine, InGameManager& manager, InGameUI& ui) {
@@ -127,6 +142,10 @@ float Autopilot::DesiredSteering(engine::Engine& engine, float speed) {
     const auto& points = course->Points();
     glm::vec3 position = car->Node().Position();
     m_courseIndex = course->NearestIndex(position, m_courseIndex);
+    if (m_courseIndex > m_furthestCourseIndex) {
+        m_furthestCourseIndex = m_courseIndex;
+        MadeProgress(engine);
+    }
     float lookahead = std::clamp(4.0f + 0.5f * speed, 5.0f, 12.0f);
     std::size_t target = static_cast<std::size_t>(m_courseIndex);
     while (target + 1 < points.size() && glm::length(points[target] - position) < lookahead) ++target;
@@ -139,37 +158,42 @@ float Autopilot::TargetSpeed() const { return 11.0f; }
 
 bool Autopilot::Reversing(engine::Engine& engine, InGameUI& ui, float speed) {
     double now = engine.Clock().Time();
-    if (m_reverseStep == 0) {
-        bool slow = m_pointerHeld && speed < kStuckSpeed && now - m_stageStart > 2.0;
-        if (!slow) {
-            m_slowSince = -1.0;
-            return false;
-        }
-        if (m_slowSince < 0.0) m_slowSince = now;
-        if (now - m_slowSince < kStuckSeconds) return false;
-        m_reverseStep = 1;  // stuck: back out
-    }
+    if (m_reverseStep == ReverseStep::None && !Stuck(now, speed)) return false;
     switch (m_reverseStep) {
-        case 1:
-            if (Tap(engine, FindButton(ui, "GearButton"))) {
-                m_reverseStep = 2;
+        case ReverseStep::None:
+            m_reverseStep = ReverseStep::ShiftToReverse;
+            [[fallthrough]];
+        case ReverseStep::ShiftToReverse:
+            if (Tap(engine, FindButton(ui, kGearButton))) {
+                m_reverseStep = ReverseStep::BackOut;
                 m_reverseUntil = now + kReverseSeconds;
             }
             return true;
-        case 2:
+        case ReverseStep::BackOut:
             if (now < m_reverseUntil) {
                 HoldWheel(engine, ui, 0.0f);
                 return true;
             }
-            m_reverseStep = 3;
+            m_reverseStep = ReverseStep::ShiftToDrive;
             return true;
-        default:
-            if (Tap(engine, FindButton(ui, "GearButton"))) {
-                m_reverseStep = 0;
+        case ReverseStep::ShiftToDrive:
+            if (Tap(engine, FindButton(ui, kGearButton))) {
+                m_reverseStep = ReverseStep::None;
                 m_slowSince = -1.0;
             }
             return true;
     }
+    return true;
+}
+
+bool Autopilot::Stuck(double now, float speed) {
+    bool slow = m_pointerHeld && speed < kStuckSpeed && now - m_stageStart > kStuckGraceSeconds;
+    if (!slow) {
+        m_slowSince = -1.0;
+        return false;
+    }
+    if (m_slowSince < 0.0) m_slowSince = now;
+    return now - m_slowSince >= kStuckSeconds;
 }
 
 void Autopilot::EndStage(engine::Engine& engine, bool cleared) {
@@ -177,7 +201,7 @@ void Autopilot::EndStage(engine::Engine& engine, bool cleared) {
     StageResult result{m_stage, cleared, engine.Clock().Time() - m_stageStart};
     m_results.push_back(result);
     if (onStageEnd) onStageEnd(result);
-    m_phase = Phase::AfterEnd;
+    SetPhase(engine, Phase::AfterEnd);
     m_phaseStart = engine.Clock().Time();
     m_tapStep = 0;
 }
@@ -186,8 +210,36 @@ void Autopilot::AfterEnd(engine::Engine& engine, InGameUI& ui) {
     if (Finished()) return;
     if (engine.Clock().Time() - m_phaseStart < kEndPauseSeconds) return;
     bool cleared = !m_results.empty() && m_results.back().cleared;
-    if (!Tap(engine, FindButton(ui, cleared ? "NextButton" : "RetryButton"))) return;
-    m_phase = Phase::WaitForReload;
+    if (!Tap(engine, FindButton(ui, cleared ? kNextButton : kRetryButton))) return;
+    SetPhase(engine, Phase::WaitForReload);
+}
+
+void Autopilot::SetPhase(engine::Engine& engine, Phase phase) {
+    m_phase = phase;
+    MadeProgress(engine);
+}
+
+void Autopilot::MadeProgress(engine::Engine& engine) { m_progressAt = engine.Clock().Time(); }
+
+bool Autopilot::StoppedWithoutProgress(engine::Engine& engine) {
+    if (m_progressAt < 0.0) MadeProgress(engine);
+    if (engine.Clock().Time() - m_progressAt < kNoProgressSeconds) return false;
+    std::string reason = fmt::format(kNoProgressFormat, kNoProgressSeconds, WhatItWaitsFor());
+    if (!m_lastError.empty()) reason = fmt::format(kLastErrorFormat, reason, m_lastError);
+    ReleaseWheel(engine);
+    m_gaveUp = true;
+    engine.App().Fail(reason);
+    return true;
+}
+
+std::string Autopilot::WhatItWaitsFor() const {
+    switch (m_phase) {
+        case Phase::WaitForTitle: return "waiting for the title screen";
+        case Phase::Driving: return fmt::format("driving stage {}", m_stage);
+        case Phase::AfterEnd: return fmt::format("on the end screen of stage {}", m_stage);
+        case Phase::WaitForReload: return "waiting for the next visit to load";
+    }
+    return {};
 }
 
 bool Autopilot::Tap(engine::Engine& engine, engine::SceneObject* button) {

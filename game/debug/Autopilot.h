@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Handle.h"
+#include "engine/core/Log.h"
 
 #include <glm/glm.hpp>
 
@@ -21,7 +22,9 @@ class InGameUI;
 // Plays stages as a player would, through the real input path only: it presses the on-screen
 // buttons and the steering wheel with queued pointer events (touch the wheel, circle around its
 // centre to steer, let go to brake, the gear button to back out when stuck). Call BeforeFrame
-// before every frame; it decides the touches the next frame will see.
+// before every frame; it decides the touches the next frame will see. When the game makes no
+// progress for kNoProgressSeconds (no screen reached, the car no further along the road) it
+// stops and marks the run failed (Application::Fail) with what it waited for and the last error.
 class Autopilot {
 public:
     struct StageResult {
@@ -30,9 +33,15 @@ public:
         double gameSeconds = 0.0;  // from the start button to the goal or the miss
     };
 
-    static constexpr double kGiveUpSeconds = 120.0;  // of game time in one stage
+    static constexpr double kGiveUpSeconds = 120.0;     // of game time in one stage
+    static constexpr double kNoProgressSeconds = 60.0;  // of game time without any step forward
+    static constexpr const char* kNoProgressFormat = "autoplay made no progress for {0:.0f} s of game time while {1}";
+    static constexpr const char* kLastErrorFormat = "{0}; last error: {1}";
 
-    explicit Autopilot(int stagesToPlay) : m_stagesToPlay(stagesToPlay) {}
+    explicit Autopilot(int stagesToPlay);
+    ~Autopilot();
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
 
     void BeforeFrame(engine::Engine& engine);
     bool Finished() const { return static_cast<int>(m_results.size()) >= m_stagesToPlay || m_gaveUp; }
@@ -46,11 +55,18 @@ public:
 
 private:
     enum class Phase { WaitForTitle, Driving, AfterEnd, WaitForReload };
+    // Backing out when stuck: shift to reverse, back for a while, shift to drive again.
+    enum class ReverseStep { None, ShiftToReverse, BackOut, ShiftToDrive };
 
     void WaitForTitle(engine::Engine& engine, InGameManager& manager, InGameUI& ui);
     void Drive(engine::Engine& engine, InGameManager& manager, InGameUI& ui);
     void AfterEnd(engine::Engine& engine, InGameUI& ui);
     void EndStage(engine::Engine& engine, bool cleared);
+    void SetPhase(engine::Engine& engine, Phase phase);
+    void MadeProgress(engine::Engine& engine);
+    // Stops with the failure once nothing has moved on for kNoProgressSeconds; true then.
+    bool StoppedWithoutProgress(engine::Engine& engine);
+    std::string WhatItWaitsFor() const;
 
     // One step of a tap: release what is held, press, release. True once the tap is complete.
     bool Tap(engine::Engine& engine, engine::SceneObject* button);
@@ -59,6 +75,8 @@ private:
     float DesiredSteering(engine::Engine& engine, float speed);
     float TargetSpeed() const;
     bool Reversing(engine::Engine& engine, InGameUI& ui, float speed);
+    // Times how long the car has crawled with the finger on the wheel; true once it counts as stuck.
+    bool Stuck(double now, float speed);
 
     int m_stagesToPlay;
     std::vector<StageResult> m_results;
@@ -74,9 +92,13 @@ private:
     glm::vec3 m_lastCarPosition{0.0f};
     bool m_hasLastPosition = false;
     int m_courseIndex = 0;
+    int m_furthestCourseIndex = 0;
+    double m_progressAt = -1.0;  // game time of the last step forward; -1 before the first frame
+    std::string m_lastError;
+    engine::Log::ListenerId m_logListener = 0;
     double m_slowSince = -1.0;
     double m_reverseUntil = -1.0;
-    int m_reverseStep = 0;
+    ReverseStep m_reverseStep = ReverseStep::None;
 };
 
 }  // namespace game

@@ -14,10 +14,13 @@
 #include "game/scenes/SceneTransitionManager.h"
 #include "game/sound/AudioManager.h"
 
+#include <fmt/format.h>
+
 namespace game {
 
 namespace {
 const glm::vec4 kBlack(0.0f, 0.0f, 0.0f, 1.0f);
+constexpr float kErrorFadeInSeconds = 0.5f;
 }  // namespace
 
 void InGameManager::Describe(engine::ComponentDescriptor<InGameManager>& d) {
@@ -57,38 +60,31 @@ void InGameManager::Initialize() { StartTask(InitializeRoutine()); }
 
 engine::FrameTask InGameManager::InitializeRoutine() {
     co_await CoCreateStage();
-    if (m_fsm) m_fsm->ChangeState(States::Title);
+    if (!IsBegin()) co_return;  // the set-up was abandoned: its error screen stays up
+    m_fsm->ChangeState(States::Title);
     if (FadeManager* fade = FadeManager::Instance()) co_await fade->PlayFadeAnimationTask(true, kBlack, 1.0f);
 }
 
 engine::FrameTask InGameManager::CoCreateStage() {
     engine::Engine& engine = engine::Engine::Current();
     int stage = StandardSaveData::LoadStageId();
-    engine.Scenes().LoadAsync(kStageScenePrefix + std::to_string(stage), engine::LoadSceneMode::Additive);
+    std::string stageScene = kStageScenePrefix + std::to_string(stage);
+    std::shared_ptr<engine::SceneLoadOperation> stageLoad =
+        engine.Scenes().LoadAsync(stageScene, engine::LoadSceneMode::Additive);
+    CreateHud(engine, stage);
 
-    engine::SceneObject* hud = engine.Instantiate(kHudTemplate);
-    m_inGameUI = engine::Handle<InGameUI>(hud ? hud->GetComponent<InGameUI>() : nullptr);
-    if (InGameUI* ui = m_inGameUI.Get()) ui->SetStage(stage);
+    // Windowed runs read the stage on a worker thread, which takes as many frames as the disk needs.
+    auto stageLoaded = [stageLoad] { return stageLoad->IsDone(); };
+    co_await engine::WaitUntil(stageLoaded);
 
-    co_await engine::WaitNextFrame{};
-
-    engine::SceneObject* start = engine.Scenes().FindWithTag(kStartTag);
-    if (start == nullptr) {
-        engine::Log::ErrorFormat("{0} is not found", kStartTag);
-        co_return;  // without a start marker the car cannot be placed; the machine never begins
+    std::string failure = stageLoad->Failed() ? fmt::format(kNotLoadedFormat, stageScene)
+                          : !m_inGameUI       ? fmt::format(kNotMadeFormat, kHudTemplate)
+                                              : PlaceCar(engine);
+    if (!failure.empty()) {
+        co_await AbandonSetUp(stage, failure);
+        co_return;
     }
-    engine::SceneObject* car = engine.Instantiate(kCarTemplate, start);
-    if (car == nullptr) co_return;
-    car->Node().SetLocalPosition(glm::vec3(0.0f));
-    car->Node().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    m_controller = engine::Handle<CarUserControl>(car->GetComponent<CarUserControl>());
-    if (CarUserControl* controller = m_controller.Get()) controller->SetEnabled(false);
-
-    engine::Camera* camera = engine::Camera::Main();
-    m_mainCamera = engine::Handle<MainCamera>(camera ? camera->Owner().GetComponent<MainCamera>() : nullptr);
-    if (MainCamera* mainCamera = m_mainCamera.Get()) mainCamera->SetTarget(&car->Node());
-    engine.GetRandom().Seed(static_cast<std::uint32_t>(engine.GetPlatform().LocalTimeMilliseconds() % 1000));
-    if (MainCamera* mainCamera = m_mainCamera.Get()) mainCamera->SetType(0);
+    FollowCar(engine);
 
     engine::Handle<LoadingManager> loading(LoadingManager::Instance());
     if (loading) {
@@ -98,6 +94,45 @@ engine::FrameTask InGameManager::CoCreateStage() {
     co_await engine::WaitNextFrame{};
     if (loading) loading->SetActive(false);
     m_fsm->Begin();
+}
+
+void InGameManager::CreateHud(engine::Engine& engine, int stage) {
+    engine::SceneObject* hud = engine.Instantiate(kHudTemplate);
+    m_inGameUI = engine::Handle<InGameUI>(hud ? hud->GetComponent<InGameUI>() : nullptr);
+    if (InGameUI* ui = m_inGameUI.Get()) ui->SetStage(stage);
+}
+
+std::string InGameManager::PlaceCar(engine::Engine& engine) {
+    engine::SceneObject* start = engine.Scenes().FindWithTag(kStartTag);
+    if (start == nullptr) return fmt::format(kNotFoundFormat, kStartTag);
+    engine::SceneObject* car = engine.Instantiate(kCarTemplate, start);
+    m_controller = engine::Handle<CarUserControl>(car ? car->GetComponent<CarUserControl>() : nullptr);
+    CarUserControl* controller = m_controller.Get();
+    if (controller == nullptr) return fmt::format(kNotMadeFormat, kCarTemplate);
+    car->Node().SetLocalPosition(glm::vec3(0.0f));
+    car->Node().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    controller->SetEnabled(false);  // no input reaches the car until InGame
+    return {};
+}
+
+void InGameManager::FollowCar(engine::Engine& engine) {
+    engine::Camera* camera = engine::Camera::Main();
+    m_mainCamera = engine::Handle<MainCamera>(camera ? camera->Owner().GetComponent<MainCamera>() : nullptr);
+    if (MainCamera* mainCamera = m_mainCamera.Get()) mainCamera->SetTarget(&m_controller->Owner().Node());
+    engine.GetRandom().Seed(static_cast<std::uint32_t>(engine.GetPlatform().LocalTimeMilliseconds() % 1000));
+    if (MainCamera* mainCamera = m_mainCamera.Get()) mainCamera->SetType(0);
+}
+
+engine::FrameTask InGameManager::AbandonSetUp(int stage, std::string reason) {
+    std::string message = fmt::format(kSetUpFailedFormat, stage, reason);
+    engine::Log::Error(message);
+    engine::Engine::Current().App().Fail(message);
+    // The HUD would show all its screens at once over a stage without a car.
+    if (InGameUI* ui = m_inGameUI.Get()) ui->Owner().SetActive(false);
+    if (LoadingManager* loading = LoadingManager::Instance()) loading->ShowError(message);
+    // After a reload the black fade lies over the loading screen: clear it so the error can be read.
+    engine::Handle<FadeManager> fade(FadeManager::Instance());
+    if (fade && fade->IsShown()) co_await fade->PlayFadeAnimationTask(true, kBlack, kErrorFadeInSeconds);
 }
 
 // ---- states ----

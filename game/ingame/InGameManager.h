@@ -11,6 +11,10 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class Engine;
+}  // namespace engine
+
 namespace game {
 
 class CarUserControl;
@@ -30,6 +34,11 @@ public:
     static constexpr const char* kStartTag = "PlayerStart";
     static constexpr const char* kStartGoalClip = "Ostrim_StartGoal";
     static constexpr float kStartGoalVolume = 0.6f;
+    // An abandoned set-up: logged, shown on the loading screen, and the run marked as failed.
+    static constexpr const char* kSetUpFailedFormat = "Stage {0} cannot be set up: {1}";
+    static constexpr const char* kNotLoadedFormat = "{0} cannot be loaded";
+    static constexpr const char* kNotFoundFormat = "{0} is not found";
+    static constexpr const char* kNotMadeFormat = "{0} cannot be made";
 
     static void Describe(engine::ComponentDescriptor<InGameManager>& d);
 
@@ -73,6 +82,12 @@ public:
     static int PreviousStage(int n, int stageMax) { return n - 1 <= 0 ? stageMax : n - 1; }
 
 private:
+    void CreateHud(engine::Engine& engine, int stage);
+    // Puts a new car on the start marker; the reason the set-up cannot go on, or empty.
+    std::string PlaceCar(engine::Engine& engine);
+    void FollowCar(engine::Engine& engine);
+    // Keeps the screen covered by the loading screen showing the error, and marks the run failed.
+    engine::FrameTask AbandonSetUp(int stage, std::string reason);
     void OnEnterTitle();
     void OnEnterInGame();
     void OnEnterResult();

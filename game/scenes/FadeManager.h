@@ -26,6 +26,9 @@ public:
     //     co_await FadeManager::Instance()->PlayFadeAnimationTask(false, black, 0.5f);
     engine::FrameTask PlayFadeAnimationTask(bool isFadeIn, glm::vec4 color, float sec);
 
+    // True while the fade image is up: during a fade and after a fade out.
+    bool IsShown() const { return _fadeImage && _fadeImage->Owner().ActiveSelf(); }
+
     engine::Image* FadeImage() const { return _fadeImage.Get(); }
     engine::Animator* FadeAnimator() const { return _fadeAnimator.Get(); }
 

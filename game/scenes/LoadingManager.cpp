@@ -30,6 +30,15 @@ void LoadingManager::SetActive(bool isActive) {
     if (engine::Canvas* canvas = _canvas.Get()) SceneObjectExtensions::SetActive(*canvas, isActive);
 }
 
+void LoadingManager::ShowError(const std::string& message) {
+    m_isStart = false;
+    SetActive(true);
+    if (engine::TextLabel* label = _messageLabel.Get()) {
+        label->SetText(message);
+        label->SetColor(kErrorTextColor);
+    }
+}
+
 void LoadingManager::RefleshGauge() {
     float timeShare = std::min(m_time / TIME_MAX * TIME_RATE, TIME_RATE);
     float progressShare = m_progress * 0.5f;

@@ -4,7 +4,10 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/TextLabel.h"
 #include "game/framework/SingletonComponent.h"
+
+#include <string>
 
 namespace game {
 
@@ -15,9 +18,12 @@ class LoadingManager : public SingletonComponent<LoadingManager> {
 public:
     static constexpr float TIME_MAX = 10.0f;
     static constexpr float TIME_RATE = 0.5f;
+    static constexpr glm::vec4 kErrorTextColor{1.0f, 0.55f, 0.45f, 1.0f};
 
     static void Describe(engine::ComponentDescriptor<LoadingManager>& d) {
-        d.Field("_canvas", &LoadingManager::_canvas).Field("_progressRect", &LoadingManager::_progressRect);
+        d.Field("_canvas", &LoadingManager::_canvas)
+            .Field("_progressRect", &LoadingManager::_progressRect)
+            .Field("_messageLabel", &LoadingManager::_messageLabel);
     }
 
     // Starts the clock from 0 with no progress; the next frame redraws the bar.
@@ -28,6 +34,9 @@ public:
     void UpdateProgress(float progress);
     // Shows or hides the loading screen's canvas object.
     void SetActive(bool isActive);
+    // Turns the loading screen into an error screen that stays: shows it, stops the bar where
+    // it is and puts the message in the caption (without a caption only the screen is shown).
+    void ShowError(const std::string& message);
     // Redraws the bar from the time and progress shares.
     void RefleshGauge();
 
@@ -41,6 +50,7 @@ public:
 private:
     engine::Handle<engine::Canvas> _canvas;
     engine::Handle<engine::LayoutRect> _progressRect;
+    engine::Handle<engine::TextLabel> _messageLabel;  // the caption under the title; may be empty
     bool m_isStart = false;
     float m_time = 0.0f;
     float m_progress = 0.0f;

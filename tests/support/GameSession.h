@@ -31,7 +31,7 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "roadwheel-e2e-XXXXXX").string();
         m_dataDir = mkdtemp(pattern.data());
         engine::EngineOptions options;
-        options.assetsRoot = ROADWHEEL_ASSETS_DIR;
+        options.assetsRoot = AssetsRoot();
         options.dataDir = m_dataDir;
         engine = std::make_unique<engine::Engine>(std::move(options));
         game::RegisterGameTypes(*engine);
@@ -41,6 +41,9 @@ protected:
         engine.reset();
         std::filesystem::remove_all(m_dataDir);
     }
+
+    // The assets the session boots; a fixture may serve a changed copy of them.
+    virtual std::filesystem::path AssetsRoot() const { return ROADWHEEL_ASSETS_DIR; }
 
     // Runs frames until the condition holds; false if it never did within maxFrames.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames = 3000) {

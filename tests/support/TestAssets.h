@@ -38,6 +38,12 @@ public:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
+    // Copies a whole assets folder in (over what is there), for tests that change a copy of real content.
+    void CopyFrom(const std::filesystem::path& folder) const {
+        std::filesystem::copy(folder, m_root,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
+    void Remove(const std::string& relativePath) const { std::filesystem::remove(m_root / relativePath); }
     const std::filesystem::path& Root() const { return m_root; }
 
 private:

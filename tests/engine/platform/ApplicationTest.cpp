@@ -81,3 +81,17 @@ TEST_F(ApplicationTest, PauseResumeAndAnOrderlyQuitReachTheComponents) {
     engine->Run();
     EXPECT_EQ(heard, (std::vector<std::string>{"paused", "resumed", "quit"}));
 }
+
+TEST_F(ApplicationTest, AFailureKeepsItsFirstReasonAndQuitsOnlyARunSetToQuitOnFailure) {
+    EXPECT_FALSE(engine->App().FailureReason().has_value());
+    EXPECT_FALSE(engine->App().IsQuitRequested());
+    engine->App().Fail("first");
+    engine->App().Fail("second");
+    EXPECT_EQ(engine->App().FailureReason().value_or(""), "first");
+    EXPECT_TRUE(engine->App().IsQuitRequested());  // headless: nobody would see the error
+
+    engine::Application watched;  // as a windowed run: it goes on showing the game's error
+    watched.Fail("shown on screen");
+    EXPECT_EQ(watched.FailureReason().value_or(""), "shown on screen");
+    EXPECT_FALSE(watched.IsQuitRequested());
+}

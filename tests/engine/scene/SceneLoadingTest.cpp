@@ -89,11 +89,30 @@ TEST_F(SceneLoadingTest, AMissingSceneFileOrIndexIsAnErrorAndTheLoadEnds) {
     engine->RunFrame();
     EXPECT_TRUE(missing->IsDone());
     EXPECT_TRUE(missing->Failed());
-    EXPECT_TRUE(log.Contains(engine::LogKind::Error, (assets.Root() / "Scenes/Nowhere.json").string() + ": cannot be read"));
+    std::string unreadable = (assets.Root() / "Scenes/Nowhere.json").string() + ": cannot be read";
+    EXPECT_TRUE(log.Contains(engine::LogKind::Error, unreadable));
+    EXPECT_EQ(missing->Error(), unreadable);
 
     auto outOfRange = engine->Scenes().LoadAsync(7);
     EXPECT_TRUE(outOfRange->Failed());
-    EXPECT_TRUE(log.Contains(engine::LogKind::Error, "scene with build index 7 is not in the build's scene list"));
+    std::string notListed = "scene with build index 7 is not in the build's scene list";
+    EXPECT_TRUE(log.Contains(engine::LogKind::Error, notListed));
+    EXPECT_EQ(outOfRange->Error(), notListed);
+}
+
+TEST_F(SceneLoadingTest, AHeadlessReadTakesTheSetNumberOfFrameBoundariesEveryTime) {
+    for (int readFrames : {1, 4}) {
+        engine->Scenes().SetHeadlessReadFrames(readFrames);
+        auto operation = engine->Scenes().LoadAsync("Scenes/Stage1", engine::LoadSceneMode::Additive);
+        for (int frame = 1; frame < readFrames; ++frame) {
+            engine->RunFrame();
+            EXPECT_FLOAT_EQ(operation->Progress(), 0.0f) << readFrames << " frames, boundary " << frame;
+        }
+        engine->RunFrame();
+        EXPECT_TRUE(operation->IsDone()) << readFrames;
+        EXPECT_FALSE(operation->Failed()) << readFrames;
+        EXPECT_EQ(operation->Error(), "");
+    }
 }
 
 TEST_F(SceneLoadingTest, FindFirstSkipsInactiveObjectsAndSearchesKeptAliveFirst) {

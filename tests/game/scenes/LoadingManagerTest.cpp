@@ -61,6 +61,23 @@ TEST(LoadingManager, EndLoadingFillsTheBarAtOnceAndItStaysFull) {
     EXPECT_TRUE(world.root->ActiveSelf());
 }
 
+TEST(LoadingManager, AnErrorShowsTheScreenWithTheMessageAndStopsTheBarWhereItIs) {
+    LoadingWorld world;
+    world.manager->StartLoading();
+    world.manager->UpdateProgress(0.4f);
+    world.Seconds(1.0f);
+    world.manager->SetActive(false);
+    float fill = world.Fill();
+
+    world.manager->ShowError("Stage 3 cannot be set up: PlayerStart is not found");
+    world.Seconds(2.0f);
+    EXPECT_TRUE(world.root->ActiveSelf());
+    EXPECT_EQ(world.root->Find("Caption")->GetComponent<engine::TextLabel>()->Text(),
+              "Stage 3 cannot be set up: PlayerStart is not found");
+    EXPECT_FALSE(world.manager->IsStart());
+    EXPECT_FLOAT_EQ(world.Fill(), fill);
+}
+
 TEST(LoadingManager, TheBarGrowsFromItsLeftEnd) {
     LoadingWorld world;
     world.manager->StartLoading();

@@ -1,0 +1,59 @@
+// Runs the real executable into faults it cannot get past: the run must end with the reason and
+// a non-zero status instead of going on forever. The frame and time limits only bound a run that
+// would otherwise not end; none of these runs should reach them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Runs the executable with arguments; returns its exit status and fills output (stdout and stderr).
+int RunRoadwheel(const std::string& arguments, std::string& output) {
+    FILE* pipe = popen((std::string(ROADWHEEL_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return -1;
+    std::ostringstream text;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text << buffer;
+    output = text.str();
+    return pclose(pipe);
+}
+
+struct StuckRun {
+    const char* arguments;
+    std::string message;  // the line the run ends with, up to its end or up to "; last error"
+};
+
+void PrintTo(const StuckRun& run, std::ostream* out) { *out << run.arguments; }
+
+class RunFailureTest : public ::testing::TestWithParam<StuckRun> {};
+
+TEST_P(RunFailureTest, EndsWithTheReasonAndANonZeroStatus) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "roadwheel-failure-XXXXXX").string();
+    std::filesystem::path dataDir = mkdtemp(pattern.data());
+    std::string output;
+    int status =
+        RunRoadwheel(std::string("--headless ") + GetParam().arguments + " --data-dir " + dataDir.string(), output);
+    std::filesystem::remove_all(dataDir);
+    EXPECT_NE(status, 0) << output;
+    EXPECT_NE(output.find(GetParam().message), std::string::npos) << output;
+    EXPECT_EQ(output.find("total: 0 stages, 100"), std::string::npos) << "ran into the time limit\n" << output;
+}
+
+const std::string kNoScene = "roadwheel: the first scene cannot be loaded: " +
+                             (std::filesystem::path(ROADWHEEL_ASSETS_DIR) / "NoSuchScene.json").string() +
+                             ": cannot be read\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunFailureTest,
+    ::testing::Values(StuckRun{"--frames 600 --scene NoSuchScene", kNoScene},
+                      StuckRun{"--autoplay 1 --seconds 100 --scene NoSuchScene", kNoScene},
+                      // The in-game scene on its own: nothing ever starts its set-up.
+                      StuckRun{"--autoplay 1 --seconds 100 --scene Scenes/InGame",
+                               "roadwheel: autoplay made no progress for 60 s of game time while waiting for the "
+                               "title screen"}));
+
+}  // namespace
