@@ -30,6 +30,7 @@ public:
     static constexpr const char* kStartTag = "PlayerStart";
     static constexpr const char* kStartGoalClip = "Ostrim_StartGoal";
     static constexpr float kStartGoalVolume = 0.6f;
+    static constexpr const char* kTraceStateFormat = "state {0}";
 
     static void Describe(engine::ComponentDescriptor<InGameManager>& d);
 
@@ -78,6 +79,7 @@ private:
     void OnEnterResult();
     void OnEnterMiss();
     void DriveStep();
+    void TraceStateEntries();
     // Fades out to black over sec seconds and waits for it.
     engine::FrameTask FadeOut(float sec);
     void Reload();
