@@ -60,6 +60,7 @@ public:
     // Whether info messages (LogKind::Log) are printed as well; warnings and errors always are.
     // On by default; the executable keeps the console to warnings and errors unless --verbose.
     static void SetPrintInfo(bool print);
+    static bool PrintsInfo();
     // Stack traces cost an unwind per message; capture can be switched off.
     static void SetCaptureStackTraces(bool capture);
 };
