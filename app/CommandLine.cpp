@@ -40,7 +40,9 @@ const std::vector<ValueOption>& ValueOptions() {
         {"--seconds", "--seconds needs a number of seconds above 0",
          [](const std::string& text, CommandLine& out) { return ParseNumber(text, out.seconds) && out.seconds > 0.0; }},
         {"--autoplay", "--autoplay needs a number of stages (1 or more)",
-         [](const std::string& text, CommandLine& out) { return ParseNumber(text, out.autoplay) && out.autoplay >= 1; }},
+         [](const std::string& text, CommandLine& out) {
+             return ParseNumber(text, out.autoplay) && out.autoplay >= 1;
+         }},
         {"--data-dir", "--data-dir needs a folder",
          [](const std::string& text, CommandLine& out) { return NotEmpty(text, out.dataDir); }},
         {"--scene", "--scene needs a scene path such as Scenes/Boot",

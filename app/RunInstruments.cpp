@@ -1,10 +1,10 @@
 #include "app/RunInstruments.h"
 
+#include <fmt/format.h>
+
 #include "engine/content/ContentObjectNames.h"
 #include "engine/engine/Engine.h"
 #include "game/debug/FinalState.h"
-
-#include <fmt/format.h>
 
 namespace app {
 

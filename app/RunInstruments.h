@@ -1,12 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "app/CommandLine.h"
 #include "app/TracePrinter.h"
 #include "engine/input/ReplayPlayer.h"
 #include "engine/input/ReplayRecorder.h"
-
-#include <memory>
-#include <string>
 
 namespace engine {
 class Engine;

@@ -1,10 +1,10 @@
 #include "app/TracePrinter.h"
 
-#include "engine/engine/Engine.h"
-
 #include <fmt/format.h>
 
 #include <cstdio>
+
+#include "engine/engine/Engine.h"
 
 namespace app {
 
@@ -33,9 +33,14 @@ void TracePrinter::PrintLogMessage(const engine::LogMessage& message) {
     switch (message.kind) {
         case engine::LogKind::Error:
         case engine::LogKind::Assert:
-        case engine::LogKind::Exception: Print(fmt::format(kErrorFormat, message.text)); break;
-        case engine::LogKind::Warning: Print(fmt::format(kWarningFormat, message.text)); break;
-        case engine::LogKind::Log: break;
+        case engine::LogKind::Exception:
+            Print(fmt::format(kErrorFormat, message.text));
+            break;
+        case engine::LogKind::Warning:
+            Print(fmt::format(kWarningFormat, message.text));
+            break;
+        case engine::LogKind::Log:
+            break;
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-
-#include <string>
 
 namespace engine {
 class Engine;

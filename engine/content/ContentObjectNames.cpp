@@ -38,7 +38,8 @@ ContentObjectNames ContentObjectNames::Collect(ContentLoader& loader, const fs::
         for (const auto& root : loader.BuildScene(json, file)) AddNames(*root, result.m_names);
     });
     ForEachJsonBelow(assetsRoot / "Resources", [&](const Json& json, const std::string& file) {
-        if (ObjectTemplate::DescribesObject(json)) AddNames(*loader.BuildTemplate(ObjectTemplate(json, file)), result.m_names);
+        if (ObjectTemplate::DescribesObject(json))
+            AddNames(*loader.BuildTemplate(ObjectTemplate(json, file)), result.m_names);
     });
     return result;
 }

@@ -41,7 +41,8 @@ void ReplayPlayer::Play(const ReplayAction& action, Input& input) {
     if (action.kind == ReplayActionKind::Key) return input.QueueKeyDown(action.key);
     if (action.kind == ReplayActionKind::End) return m_engine.App().Quit();
     // An up without a point lifts the finger where this script last put it.
-    std::optional<glm::vec2> point = action.point ? ScreenPoint(action) : m_fingerPixels.value_or(input.PointerPosition());
+    std::optional<glm::vec2> point =
+        action.point ? ScreenPoint(action) : m_fingerPixels.value_or(input.PointerPosition());
     if (!point) return;
     m_fingerPixels = point;
     switch (action.kind) {
@@ -49,10 +50,17 @@ void ReplayPlayer::Play(const ReplayAction& action, Input& input) {
             input.QueuePointerDown(*point);
             m_pendingTapUp = point;
             break;
-        case ReplayActionKind::Down: input.QueuePointerDown(*point); break;
-        case ReplayActionKind::Move: input.QueuePointerMove(*point); break;
-        case ReplayActionKind::Up: input.QueuePointerUp(*point); break;
-        default: break;
+        case ReplayActionKind::Down:
+            input.QueuePointerDown(*point);
+            break;
+        case ReplayActionKind::Move:
+            input.QueuePointerMove(*point);
+            break;
+        case ReplayActionKind::Up:
+            input.QueuePointerUp(*point);
+            break;
+        default:
+            break;
     }
 }
 

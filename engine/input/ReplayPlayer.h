@@ -1,11 +1,10 @@
 #pragma once
 
-#include "engine/input/ReplayScript.h"
-
-#include <glm/glm.hpp>
-
 #include <cstddef>
+#include <glm/glm.hpp>
 #include <optional>
+
+#include "engine/input/ReplayScript.h"
 
 namespace engine {
 
@@ -21,7 +20,8 @@ class SceneObject;
 // application to quit in order. While it lives it owns the input's frame source.
 class ReplayPlayer {
 public:
-    static constexpr const char* kNotLoadedFormat = "replay {0}: no object named '{1}' is loaded; the action is skipped";
+    static constexpr const char* kNotLoadedFormat =
+        "replay {0}: no object named '{1}' is loaded; the action is skipped";
     static constexpr const char* kInactiveFormat = "replay {0}: '{1}' is inactive; the action is skipped";
     static constexpr const char* kNoRectFormat = "replay {0}: '{1}' has no layout rectangle; the action is skipped";
 

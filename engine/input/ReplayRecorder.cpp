@@ -1,11 +1,11 @@
 #include "engine/input/ReplayRecorder.h"
 
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/ReplayScript.h"
 #include "engine/ui/ReferenceSpace.h"
-
-#include <stdexcept>
 
 namespace engine {
 
@@ -20,9 +20,12 @@ ReplayAction ActionAt(double unscaledTimeSeconds, ReplayActionKind kind) {
 
 ReplayActionKind KindOf(PointerPhase phase) {
     switch (phase) {
-        case PointerPhase::Down: return ReplayActionKind::Down;
-        case PointerPhase::Move: return ReplayActionKind::Move;
-        case PointerPhase::Up: return ReplayActionKind::Up;
+        case PointerPhase::Down:
+            return ReplayActionKind::Down;
+        case PointerPhase::Move:
+            return ReplayActionKind::Move;
+        case PointerPhase::Up:
+            return ReplayActionKind::Up;
     }
     return ReplayActionKind::Move;
 }

@@ -15,7 +15,8 @@ class Input;
 // it lives it owns the input's frame observer.
 class ReplayRecorder {
 public:
-    static constexpr const char* kHeader = "# recorded input: at TIME (unscaled game seconds) ACTION, points in reference pixels";
+    static constexpr const char* kHeader =
+        "# recorded input: at TIME (unscaled game seconds) ACTION, points in reference pixels";
 
     // Throws std::runtime_error naming the file when it cannot be written.
     ReplayRecorder(Engine& engine, const std::filesystem::path& file);

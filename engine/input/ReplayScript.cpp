@@ -58,12 +58,17 @@ public:
         switch (action.kind) {
             case ReplayActionKind::Tap:
             case ReplayActionKind::Down:
-            case ReplayActionKind::Move: action.point = ReadPoint(); break;
+            case ReplayActionKind::Move:
+                action.point = ReadPoint();
+                break;
             case ReplayActionKind::Up:
                 if (m_next < m_words.size()) action.point = ReadPoint();
                 break;
-            case ReplayActionKind::Key: action.key = ReadKey(); break;
-            case ReplayActionKind::End: break;
+            case ReplayActionKind::Key:
+                action.key = ReadKey();
+                break;
+            case ReplayActionKind::End:
+                break;
         }
         if (m_next < m_words.size()) Fail(fmt::format("unexpected '{}' after the action", m_words[m_next]));
         return action;

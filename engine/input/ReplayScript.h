@@ -1,16 +1,15 @@
 #pragma once
 
-#include "engine/input/Input.h"
-
-#include <glm/glm.hpp>
-
 #include <filesystem>
 #include <functional>
+#include <glm/glm.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/input/Input.h"
 
 namespace engine {
 

@@ -1,15 +1,15 @@
 #include "game/debug/FinalState.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include "engine/engine/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "game/data/StandardSaveData.h"
 #include "game/ingame/CarUserControl.h"
 #include "game/ingame/InGameManager.h"
 #include "game/ingame/InGameUI.h"
-
-#include <fmt/format.h>
-
-#include <cmath>
 
 namespace game {
 

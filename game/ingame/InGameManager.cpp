@@ -56,7 +56,8 @@ void InGameManager::OnBeforeFirstFrame() {
 // First on each node, so the line comes before whatever entering the state sets off.
 void InGameManager::TraceStateEntries() {
     for (States state : engine::EnumTraits<States>::values) {
-        m_fsm->GetStateNode(state).OnEnter.Add([state] { engine::Trace::WriteFormat(kTraceStateFormat, engine::EnumName(state)); });
+        auto trace = [state] { engine::Trace::WriteFormat(kTraceStateFormat, engine::EnumName(state)); };
+        m_fsm->GetStateNode(state).OnEnter.Add(trace);
     }
 }
 

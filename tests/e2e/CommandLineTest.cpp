@@ -1,8 +1,8 @@
 // The executable's options: values after '=' or apart, refusals before anything runs, a quiet console.
+#include <gtest/gtest.h>
+
 #include "support/RoadwheelRun.h"
 #include "support/WindowRun.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -38,7 +38,8 @@ TEST(CommandLineTest, OptionsThatCannotWorkAreRefusedAtOnceNamingTheOption) {
 TEST(CommandLineTest, AnOptionsValueMayFollowAnEqualsSign) {
     TempFolder data;
     TempFolder scratch;
-    RoadwheelResult result = RunRoadwheel("--headless --frames=3 --trace --data-dir=" + data.Path().string() + "/saved", scratch);
+    RoadwheelResult result =
+        RunRoadwheel("--headless --frames=3 --trace --data-dir=" + data.Path().string() + "/saved", scratch);
     EXPECT_EQ(result.exitCode, 0) << result.both;
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "saved/preferences.sqlite3"));
     EXPECT_EQ(result.Lines("t=0.02 scene ready Boot").size(), 1u) << result.out;  // --trace alone is a flag
@@ -47,8 +48,8 @@ TEST(CommandLineTest, AnOptionsValueMayFollowAnEqualsSign) {
 TEST(CommandLineTest, InfoMessagesReachTheConsoleOnlyWithVerbose) {
     TempFolder data;
     TempFolder scratch;
-    std::string arguments = "--headless --data-dir '" + data.Path().string() + "' --replay '" ROADWHEEL_REPLAYS_DIR
-                            "/gear_and_hidden_button.txt'";
+    std::string arguments = "--headless --data-dir '" + data.Path().string() +
+                            "' --replay '" ROADWHEEL_REPLAYS_DIR "/gear_and_hidden_button.txt'";
     RoadwheelResult quiet = RunRoadwheel(arguments, scratch);
     EXPECT_EQ(quiet.exitCode, 0) << quiet.both;
     EXPECT_EQ(quiet.both.find("[Log] OnButtonGear"), std::string::npos) << quiet.both;

@@ -1,10 +1,10 @@
 // Replayed play through the real executable: scripts of touches at game times, checked through the trace.
-#include "support/RoadwheelRun.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <regex>
+
+#include "support/RoadwheelRun.h"
 
 namespace {
 
@@ -44,15 +44,17 @@ protected:
 TEST_F(ReplayTest, AScriptedSessionBootsStartsTheStageAndDrivesForwardOnTheHeldWheel) {
     RoadwheelResult result = Run("--replay '" + Replay("start_and_drive.txt") + "'");
     ASSERT_EQ(result.exitCode, 0) << result.both;
-    EXPECT_TRUE(InOrder(Events(result), {"scene load Boot", "scene ready Boot", "scene load InGame", "scene ready InGame",
-                                         "scene load Stage1", "scene ready Stage1", "state Title", "state InGame"}))
+    EXPECT_TRUE(
+        InOrder(Events(result), {"scene load Boot", "scene ready Boot", "scene load InGame", "scene ready InGame",
+                                 "scene load Stage1", "scene ready Stage1", "state Title", "state InGame"}))
         << result.out;
     EXPECT_TRUE(result.Lines("t=").size() == Events(result).size());
     ASSERT_EQ(result.Lines("final ").size(), 1u) << result.out;
     std::smatch final;
     std::string line = result.Lines("final ")[0];
-    ASSERT_TRUE(std::regex_match(line, final,
-                                 std::regex(R"(final state=InGame stage=1 wheel=0\.0 car=(-?[0-9.]+),(-?[0-9.]+),(-?[0-9.]+) speed=([0-9.]+))")))
+    ASSERT_TRUE(std::regex_match(
+        line, final,
+        std::regex(R"(final state=InGame stage=1 wheel=0\.0 car=(-?[0-9.]+),(-?[0-9.]+),(-?[0-9.]+) speed=([0-9.]+))")))
         << line;
     EXPECT_GT(std::stod(final[3]), 10.0) << "the car drove forward from the start marker (z 4): " << line;
     EXPECT_EQ(result.out.substr(result.out.rfind('\n', result.out.size() - 2) + 1), line + "\n");  // the last line
@@ -82,7 +84,8 @@ TEST_F(ReplayTest, ARecordedAutoplayRunReplaysHeadlessToTheSameTrace) {
 
     TempFolder otherData;
     RoadwheelResult replayed = RunRoadwheel(
-        "--headless --trace --data-dir '" + otherData.Path().string() + "' --replay '" + recording.string() + "'", scratch);
+        "--headless --trace --data-dir '" + otherData.Path().string() + "' --replay '" + recording.string() + "'",
+        scratch);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.both;
     ASSERT_EQ(played.Lines("final ").size(), 1u) << played.out;
     EXPECT_EQ(replayed.Lines("final "), played.Lines("final "));

@@ -1,13 +1,14 @@
 #pragma once
 
 // Runs the real executable and reads what it printed, for tests of its command line and traces.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace testing_support {
@@ -62,8 +63,8 @@ inline std::string ReadFile(const std::filesystem::path& file) {
 inline RoadwheelResult RunRoadwheel(const std::string& arguments, const TempFolder& scratch) {
     std::filesystem::path out = scratch.Path() / "stdout.txt";
     std::filesystem::path err = scratch.Path() / "stderr.txt";
-    std::string command = std::string("'" ROADWHEEL_BINARY "' ") + arguments + " >'" + out.string() + "' 2>'" +
-                          err.string() + "'";
+    std::string command =
+        std::string("'" ROADWHEEL_BINARY "' ") + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     int status = std::system(command.c_str());
     RoadwheelResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

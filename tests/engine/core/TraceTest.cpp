@@ -1,11 +1,11 @@
 // The trace channel and the engine's lines on it.
-#include "engine/core/Log.h"
-#include "engine/core/Trace.h"
-#include "engine/storage/PreferenceStore.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/storage/PreferenceStore.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ TEST(TraceTest, EverySavedValueWrittenIsOneLineWithTheValueAsStored) {
     store->SetString("skins", "AAEAAAD/////");
     store->SetFloat("broken", std::nanf(""));  // refused: nothing was written, so no line
     store->DeleteKey("volume");                // not a write of a value
-    EXPECT_EQ(trace.lines, (std::vector<std::string>{"save stage_id = 2", "save volume = 0.25", "save skins = AAEAAAD/////"}));
+    EXPECT_EQ(trace.lines,
+              (std::vector<std::string>{"save stage_id = 2", "save volume = 0.25", "save skins = AAEAAAD/////"}));
 }
 
 TEST(TraceTest, AListenerHearsLinesOnlyWhileSubscribed) {

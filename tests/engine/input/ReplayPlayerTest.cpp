@@ -1,16 +1,16 @@
 // Playing a replay script into the engine's input frame by frame, and recording what the input applied.
-#include "engine/core/Log.h"
-#include "engine/input/ReplayPlayer.h"
-#include "engine/input/ReplayRecorder.h"
-#include "support/UiTestSupport.h"
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/input/ReplayPlayer.h"
+#include "engine/input/ReplayRecorder.h"
+#include "support/UiTestSupport.h"
 
 namespace {
 
@@ -27,10 +27,14 @@ protected:
         world.engine.GetInput().SetFrameObserver([this](const engine::Input& input, double) {
             std::uint64_t frame = world.engine.Clock().FrameCount();
             for (const engine::PointerEvent& event : input.PointerEvents()) {
-                const char* phase = event.phase == PointerPhase::Down ? "down" : event.phase == PointerPhase::Up ? "up" : "move";
-                applied.push_back(fmt::format("{} {} {},{}", frame, phase, event.positionPixels.x, event.positionPixels.y));
+                const char* phase = event.phase == PointerPhase::Down ? "down"
+                                    : event.phase == PointerPhase::Up ? "up"
+                                                                      : "move";
+                applied.push_back(
+                    fmt::format("{} {} {},{}", frame, phase, event.positionPixels.x, event.positionPixels.y));
             }
-            for (engine::Key key : input.KeyEvents()) applied.push_back(fmt::format("{} key {}", frame, static_cast<int>(key)));
+            for (engine::Key key : input.KeyEvents())
+                applied.push_back(fmt::format("{} key {}", frame, static_cast<int>(key)));
         });
     }
     void RunUntilQuit(int maxFrames = 100) {

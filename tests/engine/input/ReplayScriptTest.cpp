@@ -1,10 +1,10 @@
 // Reading replay scripts: the actions of good lines, and one error naming file and line for a bad one.
-#include "engine/input/ReplayScript.h"
-#include "engine/ui/ReferenceSpace.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "engine/input/ReplayScript.h"
+#include "engine/ui/ReferenceSpace.h"
 
 namespace {
 
@@ -112,7 +112,8 @@ TEST(ReplayScriptTest, EachMalformedLineIsRefusedNamingTheFileAndTheLine) {
 }
 
 TEST(ReplayScriptTest, AnObjectNameNoContentHasIsRefusedAtItsLine) {
-    ReplayScript script = ReplayScript::Parse("at 1 tap StartButton\nat 2 down 10 10\nat 3 move Whel 0 5\n", "play.txt");
+    ReplayScript script =
+        ReplayScript::Parse("at 1 tap StartButton\nat 2 down 10 10\nat 3 move Whel 0 5\n", "play.txt");
     std::set<std::string> known{"StartButton", "Wheel"};
     auto exists = [&](const std::string& name) { return known.contains(name); };
     try {
