@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "support/RoadwheelRun.h"
+#include "support/WindowRun.h"
 
 namespace {
 
@@ -121,6 +122,23 @@ TEST_F(ReplayTest, TouchingAButtonThatExistsButIsHiddenIsAWarningInTheTraceAndCh
                           ":5: 'NextButton' is inactive; the action is skipped";
     EXPECT_EQ(result.Lines("t=3.50 warning"), std::vector<std::string>{warning}) << result.out;
     EXPECT_EQ(result.Lines("final state=InGame stage=1 ").size(), 1u) << result.out;
+}
+
+TEST_F(ReplayTest, AWindowedReplayPlaysTheSameScriptAndItsRecordingHasTheTouches) {
+    if (!testing_support::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    std::filesystem::path log = scratch.Path() / "window.log";
+    std::filesystem::path recording = scratch.Path() / "window-record.txt";
+    int status = testing_support::RunWindowed("--trace --data-dir '" + data.Path().string() + "' --replay '" +
+                                                  Replay("start_and_drive.txt") + "' --record '" + recording.string() + "'",
+                                              log);
+    std::string output = ReadFile(log);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find(" state InGame\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("final state=InGame stage=1 "), std::string::npos) << output;
+    std::string script = ReadFile(recording);
+    for (const char* action : {" down ", " move ", " up ", " end\n"}) {
+        EXPECT_NE(script.find(action), std::string::npos) << action << "\n" << script;
+    }
 }
 
 }  // namespace
