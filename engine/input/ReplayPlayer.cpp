@@ -27,10 +27,8 @@ ReplayPlayer::ReplayPlayer(Engine& engine, ReplayScript script) : m_engine(engin
 ReplayPlayer::~ReplayPlayer() { m_engine.GetInput().SetFrameSource({}); }
 
 void ReplayPlayer::PlayDue(Input& input, double unscaledTimeSeconds) {
-    if (m_pendingTapUp) {
-        input.QueuePointerUp(*m_pendingTapUp);
-        m_pendingTapUp.reset();
-    }
+    for (glm::vec2 point : m_pendingTapUps) input.QueuePointerUp(point);
+    m_pendingTapUps.clear();
     const auto& actions = m_script.Actions();
     while (m_next < actions.size() && actions[m_next].timeSeconds <= unscaledTimeSeconds) {
         Play(actions[m_next++], input);
@@ -48,7 +46,7 @@ void ReplayPlayer::Play(const ReplayAction& action, Input& input) {
     switch (action.kind) {
         case ReplayActionKind::Tap:
             input.QueuePointerDown(*point);
-            m_pendingTapUp = point;
+            m_pendingTapUps.push_back(*point);
             break;
         case ReplayActionKind::Down:
             input.QueuePointerDown(*point);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <glm/glm.hpp>
 #include <optional>
+#include <vector>
 
 #include "engine/input/ReplayScript.h"
 
@@ -31,7 +32,7 @@ public:
     ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
     // Every action has been played.
-    bool Finished() const { return m_next >= m_script.Actions().size() && !m_pendingTapUp; }
+    bool Finished() const { return m_next >= m_script.Actions().size() && m_pendingTapUps.empty(); }
 
 private:
     void PlayDue(Input& input, double unscaledTimeSeconds);
@@ -43,7 +44,7 @@ private:
     Engine& m_engine;
     ReplayScript m_script;
     std::size_t m_next = 0;
-    std::optional<glm::vec2> m_pendingTapUp;  // screen pixels
+    std::vector<glm::vec2> m_pendingTapUps;  // screen pixels, released at the next frame
     std::optional<glm::vec2> m_fingerPixels;  // where this player last put the finger
 };
 

@@ -64,6 +64,15 @@ TEST_F(ReplayPlayerTest, EachActionTakesEffectInTheFirstFrameThatReachesItsTime)
     EXPECT_TRUE(player.Finished());
 }
 
+TEST_F(ReplayPlayerTest, TwoTapsInOneFrameAreBothReleasedInTheNext) {
+    engine::ReplayPlayer player(world.engine, engine::ReplayScript::Parse("at 0.05 tap Button\n"
+                                                                          "at 0.05 tap 10 20\n"
+                                                                          "at 0.1 end\n",
+                                                                          "play.txt"));
+    RunUntilQuit();
+    EXPECT_EQ(applied, (std::vector<std::string>{"3 down 270,680", "3 down 10,940", "4 up 270,680", "4 up 10,940"}));
+}
+
 TEST_F(ReplayPlayerTest, AnObjectThatCannotBeTouchedAtItsTimeIsSkippedWithAWarningNamingTheLine) {
     engine::ReplayPlayer player(world.engine, engine::ReplayScript::Parse("at 0.05 tap Hidden\n"
                                                                           "at 0.06 down Gone 0 5\n"
