@@ -11,17 +11,22 @@ namespace app {
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    bool verbose = false;           // info messages on the console too
+    bool trace = false;             // trace lines on standard output
     std::uint64_t frames = 0;       // 0: no limit
     double seconds = 0.0;           // game seconds; 0: no limit
     std::string dataDir;            // empty: the user's data folder
     std::string scene;              // a scene path to run instead of build index 0
     std::string screenshot;         // PNG written at exit
+    std::string replay;             // a replay script to play
+    std::string record;             // where to write the input as a replay script
     int autoplay = 0;               // stages the autopilot plays
     bool printSaved = false;
     std::vector<std::string> saves;  // key=value assignments
 };
 
-// Parses argv; returns an error text naming the bad option, or nullopt.
+// Parses argv; options with a value take it as the next argument or after '=' (--frames=600).
+// Returns an error text naming the bad option, or nullopt.
 std::optional<std::string> ParseCommandLine(int argc, const char* const* argv, CommandLine& out);
 
 const char* UsageText();

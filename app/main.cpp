@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/RunInstruments.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
@@ -51,9 +52,21 @@ bool RunUntilLoaded(engine::Engine& engine, const engine::SceneLoadOperation& fi
     return !firstScene.Failed();
 }
 
+bool LimitReached(engine::Engine& engine, const app::CommandLine& commandLine) {
+    const engine::GameClock& clock = engine.Clock();
+    return (commandLine.frames > 0 && clock.FrameCount() >= commandLine.frames) ||
+           (commandLine.seconds > 0.0 && clock.Time() >= commandLine.seconds);
+}
+
+// Frames until a quit is asked for (the window, a replay's end) or a limit is reached.
+void RunFrames(engine::Engine& engine, const app::CommandLine& commandLine) {
+    while (!engine.App().IsQuitRequested() && !LimitReached(engine, commandLine)) engine.RunFrame();
+}
+
 // The autopilot plays stages and prints a line per stage and a total; --frames and --seconds
 // still end the run early (a windowed run can then keep a screenshot of the drive).
-int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine, const engine::SceneLoadOperation& firstScene) {
+int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine,
+                const engine::SceneLoadOperation& firstScene) {
     int stages = commandLine.autoplay;
     engine::Log::SetPrintToStandardError(false);
     engine::Log::SetCaptureStackTraces(false);
@@ -64,20 +77,14 @@ int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine, con
     };
     if (!RunUntilLoaded(engine, firstScene)) return 1;
     auto wallStart = std::chrono::steady_clock::now();
-    auto limitReached = [&] {
-        const engine::GameClock& clock = engine.Clock();
-        return (commandLine.frames > 0 && clock.FrameCount() >= commandLine.frames) ||
-               (commandLine.seconds > 0.0 && clock.Time() >= commandLine.seconds);
-    };
-    while (!autopilot.Finished() && !engine.App().IsQuitRequested() && !limitReached()) {
+    while (!autopilot.Finished() && !engine.App().IsQuitRequested() && !LimitReached(engine, commandLine)) {
         autopilot.BeforeFrame(engine);
         engine.RunFrame();
     }
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    double gameSeconds = engine.Clock().Time();
-    engine.Shutdown();
-    std::printf("total: %zu stages, %.1f s game time, %.2f s wall time\n", autopilot.Results().size(), gameSeconds,
-                wallSeconds);
+    std::printf("total: %zu stages, %.1f s game time, %.2f s wall time\n", autopilot.Results().size(),
+                engine.Clock().Time(), wallSeconds);
+    std::fflush(stdout);
     bool allCleared = !autopilot.GaveUp() && static_cast<int>(autopilot.Results().size()) == stages;
     for (const auto& result : autopilot.Results()) allCleared = allCleared && result.cleared;
     return allCleared ? 0 : 1;
@@ -91,6 +98,7 @@ int RunGame(const app::CommandLine& commandLine) {
     engine.Preferences();
     auto* render = engine.System<engine::RenderSystem>();
     if (!commandLine.screenshot.empty() && render != nullptr) render->KeepFrames(true);
+    app::RunInstruments instruments(engine, commandLine);
 
     auto firstScene = commandLine.scene.empty()
                           ? engine.Scenes().LoadAsync(0)
@@ -99,8 +107,11 @@ int RunGame(const app::CommandLine& commandLine) {
     if (commandLine.autoplay > 0) {
         status = RunAutoplay(engine, commandLine, *firstScene);
     } else if (RunUntilLoaded(engine, *firstScene)) {
-        engine.Run(commandLine.frames, commandLine.seconds);
+        RunFrames(engine, commandLine);
     }
+    instruments.EndRun();
+    engine.Shutdown();
+    instruments.PrintFinal();
     // Without its first scene the run could never show anything.
     if (firstScene->Failed()) {
         std::fprintf(stderr, "roadwheel: the first scene cannot be loaded: %s\n", firstScene->Error().c_str());
@@ -129,6 +140,7 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText(), stdout);
         return 0;
     }
+    engine::Log::SetPrintInfo(commandLine.verbose);
     try {
         if (commandLine.printSaved || !commandLine.saves.empty()) return RunSavedDataCommands(commandLine);
         return RunGame(commandLine);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev
+  libsdl2-dev libsdl2-mixer-dev libasound2-dev libepoxy-dev
   libbullet-dev libbox2d-dev libglm-dev libstb-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev libboost-stacktrace-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -60,7 +60,7 @@ void Engine::RunFrame() {
     // Platform events and input first, so every hook of this frame sees the same input;
     // UI pointer events right after, from that input.
     m_platform->PollEvents(*this);
-    m_input.BeginFrame();
+    m_input.BeginFrame(m_clock.UnscaledTime());
     for (auto& system : m_systems) system->OnInput(*this);
 
     // Scene loads that became ready join at the frame boundary, before any update sees the scenes.

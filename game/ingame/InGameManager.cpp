@@ -1,5 +1,6 @@
 #include "game/ingame/InGameManager.h"
 
+#include "engine/core/Trace.h"
 #include "engine/engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "game/data/StandardSaveData.h"
@@ -47,11 +48,20 @@ InGameUI* InGameManager::GetInGameUI() {
 
 void InGameManager::OnBeforeFirstFrame() {
     m_fsm = StateMachine<States>::Initialize(*this);
+    TraceStateEntries();
     m_fsm->GetStateNode(States::Title).OnEnter.Add([this] { OnEnterTitle(); });
     m_fsm->GetStateNode(States::InGame).OnEnter.Add([this] { OnEnterInGame(); });
     m_fsm->GetStateNode(States::InGame).OnPhysicsStep.Add([this] { DriveStep(); });
     m_fsm->GetStateNode(States::Result).OnEnter.Add([this] { OnEnterResult(); });
     m_fsm->GetStateNode(States::Miss).OnEnter.Add([this] { OnEnterMiss(); });
+}
+
+// First on each node, so the line comes before whatever entering the state sets off.
+void InGameManager::TraceStateEntries() {
+    for (States state : engine::EnumTraits<States>::values) {
+        auto trace = [state] { engine::Trace::WriteFormat(kTraceStateFormat, engine::EnumName(state)); };
+        m_fsm->GetStateNode(state).OnEnter.Add(trace);
+    }
 }
 
 // ---- set-up ----

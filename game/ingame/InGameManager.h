@@ -39,6 +39,7 @@ public:
     static constexpr const char* kNotLoadedFormat = "{0} cannot be loaded";
     static constexpr const char* kNotFoundFormat = "{0} is not found";
     static constexpr const char* kNotMadeFormat = "{0} cannot be made";
+    static constexpr const char* kTraceStateFormat = "state {0}";
 
     static void Describe(engine::ComponentDescriptor<InGameManager>& d);
 
@@ -93,6 +94,7 @@ private:
     void OnEnterResult();
     void OnEnterMiss();
     void DriveStep();
+    void TraceStateEntries();
     // Fades out to black over sec seconds and waits for it.
     engine::FrameTask FadeOut(float sec);
     void Reload();
