@@ -53,6 +53,11 @@ void InGameManager::OnBeforeFirstFrame() {
 
 // ---- set-up ----
 
+int InGameManager::SavedStage() {
+    GlobalParam* param = Global::Param();
+    return param ? StandardSaveData::LoadStageIdWithin(param->Stage.STAGE_MAX) : StandardSaveData::LoadStageId();
+}
+
 void InGameManager::Initialize() { StartTask(InitializeRoutine()); }
 
 engine::FrameTask InGameManager::InitializeRoutine() {
@@ -63,7 +68,7 @@ engine::FrameTask InGameManager::InitializeRoutine() {
 
 engine::FrameTask InGameManager::CoCreateStage() {
     engine::Engine& engine = engine::Engine::Current();
-    int stage = StandardSaveData::LoadStageId();
+    const int stage = SavedStage();
     engine.Scenes().LoadAsync(kStageScenePrefix + std::to_string(stage), engine::LoadSceneMode::Additive);
 
     engine::SceneObject* hud = engine.Instantiate(kHudTemplate);
@@ -176,7 +181,7 @@ void InGameManager::OnDebugPrevStage() { StepStage(&PreviousStage); }
 void InGameManager::StepStage(int (*step)(int, int)) {
     GlobalParam* param = Global::Param();
     if (param == nullptr) return;
-    int stage = step(StandardSaveData::LoadStageId(), param->Stage.STAGE_MAX);
+    int stage = step(StandardSaveData::LoadStageIdWithin(param->Stage.STAGE_MAX), param->Stage.STAGE_MAX);
     StandardSaveData::SaveStageId(stage);
     if (InGameUI* ui = m_inGameUI.Get()) ui->SetStage(stage);
 }
@@ -198,7 +203,7 @@ engine::FrameTask InGameManager::CoResultNextButton() {
     // Read after the fade: the saved value at this moment decides the next stage.
     GlobalParam* param = Global::Param();
     if (param == nullptr) co_return;
-    StandardSaveData::SaveStageId(NextStage(StandardSaveData::LoadStageId(), param->Stage.STAGE_MAX));
+    StandardSaveData::SaveStageId(NextStage(StandardSaveData::LoadStageIdWithin(param->Stage.STAGE_MAX), param->Stage.STAGE_MAX));
     Reload();
 }
 
