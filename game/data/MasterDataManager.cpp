@@ -55,7 +55,9 @@ void MasterDataManager::LoadMasterData() {
 void MasterDataManager::RefuseSharedPath(const engine::ResourceFolder& resources, const std::string& resourcePath) {
     const auto files = resources.FilesOf<engine::TextAsset>(resourcePath);
     if (files.size() < 2) return;
-    const auto shown = [&](const std::filesystem::path& file) { return file.lexically_relative(resources.Root()).generic_string(); };
+    const auto shown = [&](const std::filesystem::path& file) {
+        return file.lexically_relative(resources.Root()).generic_string();
+    };
     throw MasterDataError(fmt::format(fmt::runtime(kKindInTwoFiles), shown(files[0]), shown(files[1]),
                                       ResourceName(resourcePath) + kKindSuffix));
 }

@@ -10,7 +10,8 @@ namespace game {
 class SavedValueReport {
 public:
     // "{0}" is the key, "{1}" why it does not decode.
-    static constexpr const char* kDamagedValue = "Saved {0} is damaged ({1}); its default is used and the stored value is kept";
+    static constexpr const char* kDamagedValue =
+        "Saved {0} is damaged ({1}); its default is used and the stored value is kept";
     // "{0}" is the stored stage, "{1}" the last stage.
     static constexpr const char* kStageOutOfRange =
         "Saved stage_id {0} is outside 1..{1}; stage 1 is played and the stored value is kept until a clear";

@@ -83,10 +83,16 @@ std::optional<std::vector<std::int32_t>> ParseList(std::string_view text) {
     }
 }
 
-// maximum: the largest value the limits allow (nothing: any 32-bit integer); the smallest is 1 then.
+// What a parsed integer must be under the limits, named for the error; nothing when it may be saved.
+using IntegerCheck = std::function<std::optional<std::string>(std::int32_t value, const SavedValueLimits& limits)>;
+
+std::optional<std::string> CheckStage(std::int32_t stage, const SavedValueLimits& limits) {
+    if (stage >= 1 && stage <= limits.stageMax) return std::nullopt;
+    return fmt::format("stage (1..{})", limits.stageMax);
+}
+
 SavedValueTable::Entry IntegerEntry(const char* key, std::int32_t defaultValue, std::function<std::int32_t()> load,
-                                    std::function<void(std::int32_t)> save,
-                                    std::function<std::optional<std::int32_t>(const SavedValueLimits&)> maximum = {}) {
+                                    std::function<void(std::int32_t)> save, IntegerCheck check = {}) {
     return {key, "integer",
             [=] {
                 if (auto early = AbsentOrForeign(key, std::to_string(defaultValue), engine::PreferenceKind::Int)) return *early;
@@ -95,9 +101,7 @@ SavedValueTable::Entry IntegerEntry(const char* key, std::int32_t defaultValue, 
             [=](std::string_view text, const SavedValueLimits& limits) -> std::optional<std::string> {
                 auto value = ParseInt32(Trim(text));
                 if (!value) return BadValue(key, text, "32-bit integer");
-                if (const auto max = maximum ? maximum(limits) : std::nullopt; max && (*value < 1 || *value > *max)) {
-                    return BadValue(key, text, fmt::format("stage (1..{})", *max));
-                }
+                if (auto expected = check ? check(*value, limits) : std::nullopt) return BadValue(key, text, *expected);
                 save(*value);
                 return std::nullopt;
             }};
@@ -128,8 +132,7 @@ std::vector<SavedValueTable::Entry> SavedValueTable::MakeEntries() {
     using S = StandardSaveData;
     using C = CharacterSkinSaveData;
     std::vector<SavedValueTable::Entry> entries;
-    entries.push_back(IntegerEntry(S::KeyStageId, S::kDefaultStageId, S::LoadStageId, S::SaveStageId,
-                                   [](const SavedValueLimits& limits) { return std::optional(limits.stageMax); }));
+    entries.push_back(IntegerEntry(S::KeyStageId, S::kDefaultStageId, S::LoadStageId, S::SaveStageId, CheckStage));
     entries.push_back(IntegerEntry(S::KeyPoint, S::kDefaultPoint, S::LoadPoint, S::SavePoint));
     entries.push_back({S::KeyIsTutorial, "boolean",
                        [] {

@@ -181,7 +181,8 @@ void InGameManager::OnDebugPrevStage() { StepStage(&PreviousStage); }
 void InGameManager::StepStage(int (*step)(int, int)) {
     GlobalParam* param = Global::Param();
     if (param == nullptr) return;
-    int stage = step(StandardSaveData::LoadStageIdWithin(param->Stage.STAGE_MAX), param->Stage.STAGE_MAX);
+    const int stageMax = param->Stage.STAGE_MAX;
+    int stage = step(StandardSaveData::LoadStageIdWithin(stageMax), stageMax);
     StandardSaveData::SaveStageId(stage);
     if (InGameUI* ui = m_inGameUI.Get()) ui->SetStage(stage);
 }
@@ -203,7 +204,8 @@ engine::FrameTask InGameManager::CoResultNextButton() {
     // Read after the fade: the saved value at this moment decides the next stage.
     GlobalParam* param = Global::Param();
     if (param == nullptr) co_return;
-    StandardSaveData::SaveStageId(NextStage(StandardSaveData::LoadStageIdWithin(param->Stage.STAGE_MAX), param->Stage.STAGE_MAX));
+    const int stageMax = param->Stage.STAGE_MAX;
+    StandardSaveData::SaveStageId(NextStage(StandardSaveData::LoadStageIdWithin(stageMax), stageMax));
     Reload();
 }
 

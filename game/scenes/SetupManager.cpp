@@ -14,7 +14,9 @@ void SetupManager::OnBeforeFirstFrame() {
     if (engine::SceneObject* shared = _dontDestroyObject.Get()) engine::Engine::Current().Scenes().KeepAlive(*shared);
     MasterDataManager::Initialize();
     // Once a run, before the first stage reads them.
-    if (GlobalParam* param = Global::Param()) SavedValueReport::ReportUnusableValues({.stageMax = param->Stage.STAGE_MAX});
+    if (GlobalParam* param = Global::Param()) {
+        SavedValueReport::ReportUnusableValues({.stageMax = param->Stage.STAGE_MAX});
+    }
     StartTask(CoFade());
 }
 
