@@ -9,6 +9,7 @@
 #include "game/GameTypes.h"
 #include "game/data/SavedDataCommands.h"
 #include "game/debug/Autopilot.h"
+#include "game/ingame/Global.h"
 
 #include <chrono>
 #include <cstdio>
@@ -39,8 +40,14 @@ int RunSavedDataCommands(const app::CommandLine& commandLine) {
     engine::Engine engine(std::move(options));
     game::RegisterGameTypes(engine);
     int status = 0;
-    for (const std::string& assignment : commandLine.saves) {
-        status = std::max(status, game::WriteSavedValue(assignment, std::cerr));
+    if (!commandLine.saves.empty()) {
+        // Values are checked against the tuning the game plays with (the last stage).
+        auto param = engine.Resources().Load<game::GlobalParam>(game::Global::kParamResource);
+        if (!param) return 1;  // the resource folder logged why
+        const game::SavedValueLimits limits{.stageMax = param->Stage.STAGE_MAX};
+        for (const std::string& assignment : commandLine.saves) {
+            status = std::max(status, game::WriteSavedValue(assignment, limits, std::cerr));
+        }
     }
     if (commandLine.printSaved) status = std::max(status, game::PrintSavedValues(std::cout));
     return status;

@@ -3,7 +3,6 @@
 #include "engine/engine/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
-#include "game/data/StandardSaveData.h"
 #include "game/ingame/CarUserControl.h"
 #include "game/ingame/CourseLine.h"
 #include "game/ingame/InGameManager.h"
@@ -99,7 +98,7 @@ void Autopilot::WaitForTitle(engine::Engine& engine, InGameManager& manager, InG
     if (now - m_phaseStart < kTitlePauseSeconds) return;
     if (!Tap(engine, FindButton(ui, kStartButton))) return;
     m_manager = engine::Handle<InGameManager>(&manager);
-    m_stage = StandardSaveData::LoadStageId();
+    m_stage = InGameManager::SavedStage();
     m_stageStart = now;
     SetPhase(engine, Phase::Driving);
     m_hasLastPosition = false;

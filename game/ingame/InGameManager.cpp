@@ -66,6 +66,11 @@ void InGameManager::TraceStateEntries() {
 
 // ---- set-up ----
 
+int InGameManager::SavedStage() {
+    GlobalParam* param = Global::Param();
+    return param ? StandardSaveData::LoadStageIdWithin(param->Stage.STAGE_MAX) : StandardSaveData::LoadStageId();
+}
+
 void InGameManager::Initialize() { StartTask(InitializeRoutine()); }
 
 engine::FrameTask InGameManager::InitializeRoutine() {
@@ -77,7 +82,7 @@ engine::FrameTask InGameManager::InitializeRoutine() {
 
 engine::FrameTask InGameManager::CoCreateStage() {
     engine::Engine& engine = engine::Engine::Current();
-    int stage = StandardSaveData::LoadStageId();
+    const int stage = SavedStage();
     std::string stageScene = kStageScenePrefix + std::to_string(stage);
     std::shared_ptr<engine::SceneLoadOperation> stageLoad =
         engine.Scenes().LoadAsync(stageScene, engine::LoadSceneMode::Additive);
@@ -221,7 +226,8 @@ void InGameManager::OnDebugPrevStage() { StepStage(&PreviousStage); }
 void InGameManager::StepStage(int (*step)(int, int)) {
     GlobalParam* param = Global::Param();
     if (param == nullptr) return;
-    int stage = step(StandardSaveData::LoadStageId(), param->Stage.STAGE_MAX);
+    const int stageMax = param->Stage.STAGE_MAX;
+    int stage = step(StandardSaveData::LoadStageIdWithin(stageMax), stageMax);
     StandardSaveData::SaveStageId(stage);
     if (InGameUI* ui = m_inGameUI.Get()) ui->SetStage(stage);
 }
@@ -243,7 +249,8 @@ engine::FrameTask InGameManager::CoResultNextButton() {
     // Read after the fade: the saved value at this moment decides the next stage.
     GlobalParam* param = Global::Param();
     if (param == nullptr) co_return;
-    StandardSaveData::SaveStageId(NextStage(StandardSaveData::LoadStageId(), param->Stage.STAGE_MAX));
+    const int stageMax = param->Stage.STAGE_MAX;
+    StandardSaveData::SaveStageId(NextStage(StandardSaveData::LoadStageIdWithin(stageMax), stageMax));
     Reload();
 }
 

@@ -78,6 +78,9 @@ public:
     engine::FrameTask CoReloadButton();
     engine::FrameTask TransitionResultRoutine();
 
+    // The saved stage this visit plays: one outside 1..STAGE_MAX (reported at start-up) plays as 1
+    // and stays stored until a clear saves the stage after it.
+    static int SavedStage();
     // The stage after or before n, wrapping within 1..STAGE_MAX.
     static int NextStage(int n, int stageMax) { return n + 1 > stageMax ? 1 : n + 1; }
     static int PreviousStage(int n, int stageMax) { return n - 1 <= 0 ? stageMax : n - 1; }

@@ -2,6 +2,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ResourceFolder.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -61,6 +62,22 @@ TEST(AutopilotTest, ClearsEveryShippedStageWithinNinetySecondsOfGameTime) {
     EXPECT_EQ(cleared, stages) << text;
     EXPECT_NE(text.find("total: " + std::to_string(stages) + " stages"), std::string::npos) << text;
     EXPECT_EQ(status, 0) << text;
+}
+
+TEST(AutopilotTest, StagesOutsideTheShippedRangeAreRefusedByTheCommandLine) {
+    const int last = ShippedStageCount();
+    std::filesystem::path dataDir = MakeDataDir();
+    std::string data = " --data-dir " + dataDir.string();
+    std::string output;
+    for (int stage : {0, last + 1, -3}) {
+        EXPECT_NE(RunRoadwheel("--save stage_id=" + std::to_string(stage) + data, output), 0) << stage;
+        EXPECT_NE(output.find(fmt::format("error: \"{}\" is not a valid stage (1..{}) for stage_id\n", stage, last)),
+                  std::string::npos) << output;
+    }
+    EXPECT_EQ(RunRoadwheel("--saved" + data, output), 0) << output;
+    EXPECT_NE(output.find("stage_id = 1 (default)\n"), std::string::npos) << output;  // nothing was written
+    EXPECT_EQ(RunRoadwheel("--save stage_id=" + std::to_string(last) + data, output), 0) << output;
+    std::filesystem::remove_all(dataDir);
 }
 
 TEST(AutopilotTest, AStageSavedFromTheCommandLineIsWhereTheGameGoesOn) {
