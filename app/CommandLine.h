@@ -16,7 +16,8 @@ struct CommandLine {
     std::string dataDir;            // empty: the user's data folder
     std::string scene;              // a scene path to run instead of build index 0
     std::string screenshot;         // PNG written at exit
-    int autoplay = 0;               // stages the autopilot plays
+    int autoplay = 0;               // stages the autopilot plays (strikes in the playground)
+    bool playground = false;        // start in the action kit's playground
     bool printSaved = false;
     std::vector<std::string> saves;  // key=value assignments
 };

@@ -8,6 +8,8 @@
 #include "game/GameTypes.h"
 #include "game/data/SavedDataCommands.h"
 #include "game/debug/Autopilot.h"
+#include "game/debug/PlaygroundAutopilot.h"
+#include "game/scenes/SceneBuildIndex.h"
 
 #include <chrono>
 #include <cstdio>
@@ -76,6 +78,34 @@ int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine) {
     return allCleared ? 0 : 1;
 }
 
+// The playground's autopilot strikes N times and prints a line per strike and a total; exit 0
+// when every strike hit a target.
+int RunPlaygroundAutoplay(engine::Engine& engine, const app::CommandLine& commandLine) {
+    engine::Log::SetPrintToStandardError(false);
+    engine::Log::SetCaptureStackTraces(false);
+    game::PlaygroundAutopilot autopilot(commandLine.autoplay);
+    autopilot.onStrikeEnd = [](const game::PlaygroundAutopilot::StrikeResult& result) {
+        std::printf("%s\n", game::PlaygroundAutopilot::Describe(result).c_str());
+        std::fflush(stdout);
+    };
+    auto limitReached = [&] {
+        const engine::GameClock& clock = engine.Clock();
+        return (commandLine.frames > 0 && clock.FrameCount() >= commandLine.frames) ||
+               (commandLine.seconds > 0.0 && clock.Time() >= commandLine.seconds);
+    };
+    while (!autopilot.Finished() && !engine.App().IsQuitRequested() && !limitReached()) {
+        autopilot.BeforeFrame(engine);
+        engine.RunFrame();
+    }
+    engine.Shutdown();
+    int hits = autopilot.Results().empty() ? 0 : autopilot.Results().back().hitsAfter;
+    std::printf("total: %zu strikes, %d hits, %.1f s game time\n", autopilot.Results().size(), hits,
+                engine.Clock().Time());
+    bool allHit = !autopilot.GaveUp() && static_cast<int>(autopilot.Results().size()) == commandLine.autoplay;
+    for (const auto& result : autopilot.Results()) allHit = allHit && result.hit;
+    return allHit ? 0 : 1;
+}
+
 int RunGame(const app::CommandLine& commandLine) {
     engine::Engine engine(MakeOptions(commandLine));
     game::RegisterGameTypes(engine);
@@ -85,13 +115,17 @@ int RunGame(const app::CommandLine& commandLine) {
     auto* render = engine.System<engine::RenderSystem>();
     if (!commandLine.screenshot.empty() && render != nullptr) render->KeepFrames(true);
 
-    if (commandLine.scene.empty()) {
+    if (commandLine.playground) {
+        engine.Scenes().LoadAsync(game::SceneBuildIndex::PlaygroundScene);
+    } else if (commandLine.scene.empty()) {
         engine.Scenes().LoadAsync(0);
     } else {
         engine.Scenes().LoadAsync(commandLine.scene, engine::LoadSceneMode::Single);
     }
     int status = 0;
-    if (commandLine.autoplay > 0) {
+    if (commandLine.autoplay > 0 && commandLine.playground) {
+        status = RunPlaygroundAutoplay(engine, commandLine);
+    } else if (commandLine.autoplay > 0) {
         status = RunAutoplay(engine, commandLine);
     } else {
         engine.Run(commandLine.frames, commandLine.seconds);
