@@ -16,7 +16,8 @@ namespace game {
 
 namespace {
 
-constexpr double kSettleSeconds = 1.0;  // watching the target fly before the next strike
+constexpr double kSettleSeconds = 1.0;      // watching the target fly before the next strike
+constexpr double kFullChargeSeconds = 0.8;  // a look at the full charge before walking
 
 glm::vec3 Ground(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -63,8 +64,12 @@ void PlaygroundAutopilot::BeforeFrame(engine::Engine& engine) {
         m_phase = Phase::Charge;
         break;
     case Phase::Charge:
-        // The finger stays still: no walking while the charge climbs.
-        if (m_charge->IsCharge() && m_charge->Level() + 1 >= static_cast<int>(m_charge->ChargeLevels().size())) {
+        // The finger stays still: no walking while the charge climbs, nor for a moment at the top.
+        if (!m_charge->IsCharge() || m_charge->Level() + 1 < static_cast<int>(m_charge->ChargeLevels().size())) {
+            m_fullSince = -1.0;
+        } else if (m_fullSince < 0.0) {
+            m_fullSince = now;
+        } else if (now - m_fullSince >= kFullChargeSeconds) {
             m_phase = Phase::Approach;
         }
         break;

@@ -20,8 +20,8 @@ class PlaygroundTarget;
 class PowerCharge;
 
 // Plays the action kit's playground as a player would, through queued pointer events only:
-// for each strike it presses mid-screen, holds the finger still until the charge reaches its
-// top level, drags toward the nearest target and lets go when in reach. Call BeforeFrame
+// for each strike it presses mid-screen, holds the finger still until the charge has been at its
+// top level for a moment, drags toward the nearest target and lets go when in reach. Call BeforeFrame
 // before every frame.
 class PlaygroundAutopilot {
 public:
@@ -64,6 +64,7 @@ private:
     glm::vec2 m_downPixels{0.0f};
     double m_strikeStart = 0.0;
     double m_releasedAt = 0.0;
+    double m_fullSince = -1.0;  // when the charge reached its top level; -1 before
     int m_hitsBefore = 0;
     int m_releasedLevel = 0;
 };
