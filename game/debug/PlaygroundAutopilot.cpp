@@ -29,19 +29,27 @@ std::string PlaygroundAutopilot::Describe(const StrikeResult& result) {
 }
 
 bool PlaygroundAutopilot::FindPlayground(engine::Engine& engine) {
-    if (m_playground && m_chara && m_charge) return true;
+    if (m_playground && m_chara && m_charge && m_camera) return true;
     m_playground = engine.Scenes().FindFirst<Playground>();
     m_chara = engine.Scenes().FindFirst<PlaygroundChara>();
     m_charge = engine.Scenes().FindFirst<PowerCharge>();
-    return m_playground && m_chara && m_charge;
+    m_camera = engine::Camera::Main();
+    m_targets.clear();
+    for (PlaygroundTarget* target : engine.Scenes().FindAll<PlaygroundTarget>()) m_targets.emplace_back(target);
+    if (!m_chara) return false;
+    if (auto* controller = m_chara->Owner().GetComponent<PlaygroundController>()) {
+        m_stickRadiusPixels = controller->StickRadiusPixels();
+    }
+    return m_playground && m_charge && m_camera;
 }
 
-PlaygroundTarget* PlaygroundAutopilot::NearestTarget(engine::Engine& engine) const {
-    std::vector<PlaygroundTarget*> targets = engine.Scenes().FindAll<PlaygroundTarget>();
+PlaygroundTarget* PlaygroundAutopilot::NearestTarget() const {
     PlaygroundTarget* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
     glm::vec3 from = Ground(m_chara->Node().Position());
-    for (PlaygroundTarget* target : targets) {
+    for (const engine::Handle<PlaygroundTarget>& handle : m_targets) {
+        PlaygroundTarget* target = handle.Get();
+        if (target == nullptr) continue;
         float distance = glm::length(Ground(target->Node().Position()) - from);
         if (distance < best) {
             best = distance;
@@ -85,8 +93,8 @@ void PlaygroundAutopilot::BeforeFrame(engine::Engine& engine) {
 
 void PlaygroundAutopilot::Approach(engine::Engine& engine, double now) {
     engine::Input& input = engine.GetInput();
-    PlaygroundTarget* target = NearestTarget(engine);
-    engine::Camera* camera = engine::Camera::Main();
+    PlaygroundTarget* target = NearestTarget();
+    engine::Camera* camera = m_camera.Get();
     if (target == nullptr || camera == nullptr) {
         m_gaveUp = true;
         return;
@@ -99,10 +107,8 @@ void PlaygroundAutopilot::Approach(engine::Engine& engine, double now) {
         m_phase = Phase::Settle;
         return;
     }
-    auto* controller = m_chara->Owner().GetComponent<PlaygroundController>();
-    float radius = controller != nullptr ? controller->StickRadiusPixels() : 90.0f;
     glm::vec2 stick = PlaygroundChara::WorldToStick(glm::normalize(toTarget), camera->Node());
-    input.QueuePointerMove(m_downPixels + glm::normalize(stick) * radius);
+    input.QueuePointerMove(m_downPixels + glm::normalize(stick) * m_stickRadiusPixels);
 }
 
 void PlaygroundAutopilot::Settle(double now) {

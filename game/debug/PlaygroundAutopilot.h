@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace engine {
+class Camera;
 class Engine;
 }  // namespace engine
 
@@ -50,7 +51,7 @@ private:
     enum class Phase { Press, Charge, Approach, Settle };
 
     bool FindPlayground(engine::Engine& engine);
-    PlaygroundTarget* NearestTarget(engine::Engine& engine) const;
+    PlaygroundTarget* NearestTarget() const;
     void Approach(engine::Engine& engine, double now);
     void Settle(double now);
 
@@ -61,6 +62,9 @@ private:
     engine::Handle<Playground> m_playground;
     engine::Handle<PlaygroundChara> m_chara;
     engine::Handle<PowerCharge> m_charge;
+    engine::Handle<engine::Camera> m_camera;
+    std::vector<engine::Handle<PlaygroundTarget>> m_targets;  // found with the playground
+    float m_stickRadiusPixels = 90.0f;                        // the controller's, once found
     glm::vec2 m_downPixels{0.0f};
     double m_strikeStart = 0.0;
     double m_releasedAt = 0.0;

@@ -89,4 +89,16 @@ TEST(AutopilotTest, ADamagedPreferenceFileStopsTheGameWithItsNameAndIsLeftAsItWa
     std::filesystem::remove_all(dataDir);
 }
 
+TEST(AutopilotTest, ThePlaygroundOptionOpensThePlaygroundWhereEveryStrikeHits) {
+    std::filesystem::path dataDir = MakeDataDir();
+    std::string output;
+    EXPECT_EQ(RunRoadwheel("--headless --playground --autoplay 3 --data-dir " + dataDir.string(), output), 0) << output;
+    for (int strike = 1; strike <= 3; ++strike) {
+        std::string line = "strike " + std::to_string(strike) + ": level 3, hit (" + std::to_string(strike) + " hits)\n";
+        EXPECT_NE(output.find(line), std::string::npos) << output;
+    }
+    EXPECT_NE(output.find("total: 3 strikes, 3 hits"), std::string::npos) << output;
+    std::filesystem::remove_all(dataDir);
+}
+
 }  // namespace
