@@ -17,7 +17,7 @@ namespace game {
 namespace {
 
 constexpr double kSettleSeconds = 1.0;      // watching the target fly before the next strike
-constexpr double kFullChargeSeconds = 0.8;  // a look at the full charge before walking
+constexpr double kFullChargeSeconds = 1.2;  // a look at the full charge before walking
 
 glm::vec3 Ground(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 

@@ -32,9 +32,10 @@ namespace fs = std::filesystem;
 using namespace testing_support;
 
 constexpr glm::ivec2 kScreen{540, 960};
-// The autopilot reaches the third level 1.3 s after its press and then holds still for 0.8 s;
-// the run starts pressing within its first frames.
-constexpr const char* kRunArguments = "--playground --autoplay 1 --seconds 1.9";
+// The autopilot reaches the third level 1.3 s after its press and then holds still for 1.2 s, so
+// the last frame is at full charge as long as the press came within the first second (a slow
+// first frame counts at most a third of a second).
+constexpr const char* kRunArguments = "--playground --autoplay 1 --seconds 2.3";
 
 struct Expected {
     Lighting lighting;
