@@ -59,6 +59,7 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const* argv, C
             return "unknown option '" + option + "' (see --help)";
         }
     }
+    if (out.playground && !out.scene.empty()) return "--playground and --scene both choose the first scene; give one";
     return std::nullopt;
 }
 
