@@ -99,10 +99,14 @@ TEST(AutopilotTest, ThePlaygroundOptionOpensThePlaygroundWhereEveryStrikeHits) {
         EXPECT_NE(output.find(line), std::string::npos) << output;
     }
     EXPECT_NE(output.find("total: 3 strikes, 3 hits"), std::string::npos) << output;
-    int refused = RunRoadwheel("--headless --playground --scene Scenes/Boot --frames 1", output);
-    EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2) << output;
-    EXPECT_NE(output.find("--playground and --scene both choose the first scene"), std::string::npos) << output;
     std::filesystem::remove_all(dataDir);
+}
+
+TEST(AutopilotTest, ThePlaygroundWithAnotherFirstSceneIsRefused) {
+    std::string output;
+    int status = RunRoadwheel("--headless --playground --scene Scenes/Boot --frames 1", output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << output;
+    EXPECT_NE(output.find("--playground and --scene both choose the first scene"), std::string::npos) << output;
 }
 
 }  // namespace
