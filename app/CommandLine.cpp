@@ -73,6 +73,8 @@ bool ReadFlag(const std::string& option, CommandLine& out) {
         out.trace = true;
     } else if (option == "--verbose") {
         out.verbose = true;
+    } else if (option == "--playground") {
+        out.playground = true;
     } else {
         return false;
     }
@@ -84,6 +86,7 @@ std::optional<std::string> CheckCombination(const CommandLine& out) {
     if (out.headless && !out.screenshot.empty()) {
         return "--screenshot needs a window: it cannot be used with --headless";
     }
+    if (out.playground && !out.scene.empty()) return "--playground and --scene both choose the first scene; give one";
     return std::nullopt;
 }
 
@@ -125,6 +128,7 @@ const char* UsageText() {
            "  --trace             print a line per flow state, saved value, scene load, error and warning,\n"
            "                      and the final state at exit\n"
            "  --verbose           print info messages of the log too (normally only warnings and errors)\n"
+           "  --playground        start in the action kit's playground (with --autoplay N: N strikes)\n"
            "  --saved             print every saved value and exit\n"
            "  --save KEY=VALUE    write one saved value (lists as [3,1]) and exit\n"
            "  --help              this text\n";

@@ -20,7 +20,8 @@ struct CommandLine {
     std::string screenshot;         // PNG written at exit
     std::string replay;             // a replay script to play
     std::string record;             // where to write the input as a replay script
-    int autoplay = 0;               // stages the autopilot plays
+    int autoplay = 0;               // stages the autopilot plays (strikes in the playground)
+    bool playground = false;        // start in the action kit's playground
     bool printSaved = false;
     std::vector<std::string> saves;  // key=value assignments
 };

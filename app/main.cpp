@@ -10,6 +10,8 @@
 #include "game/data/SavedDataCommands.h"
 #include "game/debug/Autopilot.h"
 #include "game/ingame/Global.h"
+#include "game/debug/PlaygroundAutopilot.h"
+#include "game/scenes/SceneBuildIndex.h"
 
 #include <chrono>
 #include <cstdio>
@@ -97,6 +99,29 @@ int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine,
     return allCleared ? 0 : 1;
 }
 
+// The playground's autopilot strikes N times and prints a line per strike and a total; exit 0
+// when every strike hit a target.
+int RunPlaygroundAutoplay(engine::Engine& engine, const app::CommandLine& commandLine) {
+    engine::Log::SetPrintToStandardError(false);
+    engine::Log::SetCaptureStackTraces(false);
+    game::PlaygroundAutopilot autopilot(commandLine.autoplay);
+    autopilot.onStrikeEnd = [](const game::PlaygroundAutopilot::StrikeResult& result) {
+        std::printf("%s\n", game::PlaygroundAutopilot::Describe(result).c_str());
+        std::fflush(stdout);
+    };
+    while (!autopilot.Finished() && !engine.App().IsQuitRequested() && !LimitReached(engine, commandLine)) {
+        autopilot.BeforeFrame(engine);
+        engine.RunFrame();
+    }
+    int hits = autopilot.Results().empty() ? 0 : autopilot.Results().back().hitsAfter;
+    std::printf("total: %zu strikes, %d hits, %.1f s game time\n", autopilot.Results().size(), hits,
+                engine.Clock().Time());
+    std::fflush(stdout);
+    bool allHit = !autopilot.GaveUp() && static_cast<int>(autopilot.Results().size()) == commandLine.autoplay;
+    for (const auto& result : autopilot.Results()) allHit = allHit && result.hit;
+    return allHit ? 0 : 1;
+}
+
 int RunGame(const app::CommandLine& commandLine) {
     engine::Engine engine(MakeOptions(commandLine));
     game::RegisterGameTypes(engine);
@@ -107,11 +132,14 @@ int RunGame(const app::CommandLine& commandLine) {
     if (!commandLine.screenshot.empty() && render != nullptr) render->KeepFrames(true);
     app::RunInstruments instruments(engine, commandLine);
 
-    auto firstScene = commandLine.scene.empty()
+    auto firstScene = commandLine.playground ? engine.Scenes().LoadAsync(game::SceneBuildIndex::PlaygroundScene)
+                      : commandLine.scene.empty()
                           ? engine.Scenes().LoadAsync(0)
                           : engine.Scenes().LoadAsync(commandLine.scene, engine::LoadSceneMode::Single);
     int status = 0;
-    if (commandLine.autoplay > 0) {
+    if (commandLine.autoplay > 0 && commandLine.playground) {
+        if (RunUntilLoaded(engine, *firstScene)) status = RunPlaygroundAutoplay(engine, commandLine);
+    } else if (commandLine.autoplay > 0) {
         status = RunAutoplay(engine, commandLine, *firstScene);
     } else if (RunUntilLoaded(engine, *firstScene)) {
         RunFrames(engine, commandLine);

@@ -9,6 +9,14 @@
 #include "game/ingame/CourseLine.h"
 #include "game/action/ActionCollider.h"
 #include "game/action/ActionCollider2D.h"
+#include "game/action/CharaBase.h"
+#include "game/action/CharaRenderer.h"
+#include "game/action/Controller.h"
+#include "game/action/Playground.h"
+#include "game/action/PlaygroundChara.h"
+#include "game/action/PlaygroundController.h"
+#include "game/action/PlaygroundTarget.h"
+#include "game/action/PowerCharge.h"
 #include "game/framework/StateMachineRunner.h"
 #include "game/ingame/CarUserControl.h"
 #include "game/ingame/CrashCollider.h"
@@ -85,6 +93,14 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<OutsideCameraChecker>("OutsideCameraChecker");
     registry.Register<ActionCollider>("ActionCollider");
     registry.Register<ActionCollider2D>("ActionCollider2D");
+    registry.Register<CharaBase>("CharaBase");
+    registry.Register<CharaRenderer>("CharaRenderer");
+    registry.Register<Controller>("Controller");
+    registry.Register<PowerCharge>("PowerCharge");
+    registry.Register<Playground>("Playground");
+    registry.Register<PlaygroundChara>("PlaygroundChara");
+    registry.Register<PlaygroundController>("PlaygroundController");
+    registry.Register<PlaygroundTarget>("PlaygroundTarget");
 
     engine::RegisterRecordAsset<GlobalParam>(engine.Resources());
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -104,6 +105,25 @@ TEST(AutopilotTest, ADamagedPreferenceFileStopsTheGameWithItsNameAndIsLeftAsItWa
     EXPECT_NE(output.find(file.string()), std::string::npos) << output;
     EXPECT_EQ(engine::ReadTextFile(file), "not a database");
     std::filesystem::remove_all(dataDir);
+}
+
+TEST(AutopilotTest, ThePlaygroundOptionOpensThePlaygroundWhereEveryStrikeHits) {
+    std::filesystem::path dataDir = MakeDataDir();
+    std::string output;
+    EXPECT_EQ(RunRoadwheel("--headless --playground --autoplay 3 --data-dir " + dataDir.string(), output), 0) << output;
+    for (int strike = 1; strike <= 3; ++strike) {
+        std::string line = "strike " + std::to_string(strike) + ": level 3, hit (" + std::to_string(strike) + " hits)\n";
+        EXPECT_NE(output.find(line), std::string::npos) << output;
+    }
+    EXPECT_NE(output.find("total: 3 strikes, 3 hits"), std::string::npos) << output;
+    std::filesystem::remove_all(dataDir);
+}
+
+TEST(AutopilotTest, ThePlaygroundWithAnotherFirstSceneIsRefused) {
+    std::string output;
+    int status = RunRoadwheel("--headless --playground --scene Scenes/Boot --frames 1", output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << output;
+    EXPECT_NE(output.find("--playground and --scene both choose the first scene"), std::string::npos) << output;
 }
 
 }  // namespace
