@@ -50,6 +50,9 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const* argv, C
             if (!value(out.scene) || out.scene.empty()) return "--scene needs a scene path such as Scenes/Boot";
         } else if (option == "--screenshot") {
             if (!value(out.screenshot) || out.screenshot.empty()) return "--screenshot needs a PNG file name";
+        } else if (option == "--setting") {
+            if (!value(text) || text.find('=') == std::string::npos) return "--setting needs section.key=value";
+            out.settings.push_back(text);
         } else if (option == "--save") {
             if (!value(text) || text.find('=') == std::string::npos) return "--save needs key=value";
             out.saves.push_back(text);
@@ -69,6 +72,8 @@ const char* UsageText() {
            "  --scene PATH        run this scene (e.g. Scenes/Demo/RenderDemo) instead of the boot scene\n"
            "  --screenshot FILE   save the last frame as PNG at exit (windowed runs)\n"
            "  --autoplay N        the autopilot plays N stages through the on-screen wheel (with --headless)\n"
+           "  --setting S.KEY=V   override a project setting for this run (V as JSON, else text),\n"
+           "                      e.g. --setting ads.interstitialEveryNthNext=3\n"
            "  --saved             print every saved value and exit\n"
            "  --save KEY=VALUE    write one saved value (lists as [3,1]) and exit\n"
            "  --help              this text\n";

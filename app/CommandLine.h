@@ -19,6 +19,7 @@ struct CommandLine {
     int autoplay = 0;               // stages the autopilot plays
     bool printSaved = false;
     std::vector<std::string> saves;  // key=value assignments
+    std::vector<std::string> settings;  // section.key=value overrides of the project settings
 };
 
 // Parses argv; returns an error text naming the bad option, or nullopt.

@@ -3,6 +3,14 @@
 #include "engine/content/RecordAsset.h"
 #include "engine/engine/Engine.h"
 #include "game/action/Marukage.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/AdSettings.h"
+#include "game/ads/AttributionStarter.h"
+#include "game/ads/BannerController.h"
+#include "game/ads/InterstitialController.h"
+#include "game/ads/RewardVideoController.h"
+#include "game/ads/SocialSdkManager.h"
+#include "game/ads/StageInterstitial.h"
 #include "game/action/MarukageBall.h"
 #include "game/framework/CameraSizeUpdater.h"
 #include "game/framework/StateMachineRunner.h"
@@ -86,7 +94,17 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<ActionCollider>("ActionCollider");
     registry.Register<ActionCollider2D>("ActionCollider2D");
 
+    registry.Register<AdManager>("AdManager");
+    registry.Register<RewardVideoController>("RewardVideoController");
+    registry.Register<InterstitialController>("InterstitialController");
+    registry.Register<BannerController>("BannerController");
+    registry.Register<SocialSdkManager>("SocialSdkManager");
+    registry.Register<AttributionStarter>("AttributionStarter");
+    registry.Register<StageInterstitial>("StageInterstitial");
+
     engine::RegisterRecordAsset<GlobalParam>(engine.Resources());
+    // The SDK keys and ad switches are read where they are used; a bad one stops the start here.
+    AdSettings::Read(engine.Settings());
 }
 
 }  // namespace game

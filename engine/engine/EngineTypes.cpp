@@ -16,7 +16,10 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheeledVehicle.h"
+#include "engine/platform/ads/AdAgent.h"
+#include "engine/platform/attribution/AttributionKit.h"
 #include "engine/platform/java/JavaBridge.h"
+#include "engine/platform/social/SocialKit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/ImageFile.h"
@@ -81,6 +84,10 @@ void AddEngineSystems(Engine& engine) {
     engine.AddSystem<PhysicsSystem>(engine.Settings());
     engine.AddSystem<Physics2DSystem>();
     engine.AddSystem<AnimatorSystem>();
+    // The stand-in SDKs deliver their callbacks in the platform-callback phase.
+    engine.AddSystem<AdAgent>(engine);
+    engine.AddSystem<SocialKit>(engine);
+    engine.AddSystem<AttributionKit>();
     engine.AddSystem<java::JavaBridge>(engine.GetPlatform().IsHeadless());
     engine.AddSystem<AudioSystem>(engine.GetPlatform().IsHeadless());
     // Rendering stays last: it draws what every other system left for this frame.
