@@ -1,6 +1,7 @@
 #include "game/debug/Autopilot.h"
 
 #include "engine/engine/Engine.h"
+#include "engine/platform/ads/AdAgent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
 #include "game/data/StandardSaveData.h"
@@ -62,6 +63,7 @@ std::string Autopilot::Describe(const StageResult& result) {
 
 void Autopilot::BeforeFrame(engine::Engine& engine) {
     if (Finished()) return;
+    if (CloseTestAd(engine)) return;
     auto* manager = engine.Scenes().FindFirst<InGameManager>();
     auto* ui = engine.Scenes().FindFirst<InGameUI>();
     if (manager == nullptr || ui == nullptr) return;  // still booting or reloading
@@ -75,6 +77,14 @@ void Autopilot::BeforeFrame(engine::Engine& engine) {
         case Phase::Driving: Drive(engine, *manager, *ui); break;
         case Phase::AfterEnd: AfterEnd(engine, *ui); break;
     }
+}
+
+bool Autopilot::CloseTestAd(engine::Engine& engine) {
+    engine::AdAgent* agent = engine.System<engine::AdAgent>();
+    if (agent == nullptr || !agent->IsShowingAd()) return false;
+    engine::SceneObject* close = agent->Overlay().CloseButton();
+    if (close != nullptr && close->ActiveInHierarchy()) Tap(engine, close);
+    return true;
 }
 
 void Autopilot::WaitForTitle(engine::Engine& engine, InGameManager& manager, InGameUI& ui) {

@@ -51,6 +51,9 @@ private:
     void Drive(engine::Engine& engine, InGameManager& manager, InGameUI& ui);
     void AfterEnd(engine::Engine& engine, InGameUI& ui);
     void EndStage(engine::Engine& engine, bool cleared);
+    // A test ad on screen is closed with a tap on its close button once that shows; true while
+    // an ad covers the game.
+    bool CloseTestAd(engine::Engine& engine);
 
     // One step of a tap: release what is held, press, release. True once the tap is complete.
     bool Tap(engine::Engine& engine, engine::SceneObject* button);
