@@ -7,6 +7,7 @@
 #include "game/ads/AdSettings.h"
 #include "game/ads/AttributionStarter.h"
 #include "game/ads/BannerController.h"
+#include "game/ads/DummyVideoController.h"
 #include "game/ads/InterstitialController.h"
 #include "game/ads/RewardVideoController.h"
 #include "game/ads/SocialSdkManager.h"
@@ -98,6 +99,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<RewardVideoController>("RewardVideoController");
     registry.Register<InterstitialController>("InterstitialController");
     registry.Register<BannerController>("BannerController");
+    registry.Register<DummyVideoController>("DummyVideoController");
     registry.Register<SocialSdkManager>("SocialSdkManager");
     registry.Register<AttributionStarter>("AttributionStarter");
     registry.Register<StageInterstitial>("StageInterstitial");

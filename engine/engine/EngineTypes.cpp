@@ -37,9 +37,12 @@
 #include "engine/ui/PointerDownTrigger.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/video/VideoClip.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace engine {
 
@@ -70,12 +73,15 @@ void RegisterEngineTypes(Engine& engine) {
     registry.Register<ScrollView>("ScrollView");
     registry.Register<CanvasGroup>("CanvasGroup");
     registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    registry.Register<RawImage>("RawImage");
     registry.Register<Animator>("Animator");
+    registry.Register<VideoPlayer>("VideoPlayer");
     registry.Register<AudioSource>("AudioSource");
     RegisterTextureType(engine.Resources());
     Sprite::Register(engine.Resources());
     AnimatorController::Register(engine.Resources());
     SoundClip::RegisterWith(engine.Resources());
+    VideoClip::Register(engine.Resources());
 }
 
 void AddEngineSystems(Engine& engine) {
