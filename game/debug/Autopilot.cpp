@@ -82,8 +82,7 @@ void Autopilot::BeforeFrame(engine::Engine& engine) {
 bool Autopilot::CloseTestAd(engine::Engine& engine) {
     engine::AdAgent* agent = engine.System<engine::AdAgent>();
     if (agent == nullptr || !agent->IsShowingAd()) return false;
-    engine::SceneObject* close = agent->Overlay().CloseButton();
-    if (close != nullptr && close->ActiveInHierarchy()) Tap(engine, close);
+    if (agent->Overlay().IsCloseButtonReady()) Tap(engine, agent->Overlay().CloseButton());
     return true;
 }
 

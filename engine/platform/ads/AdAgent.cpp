@@ -202,7 +202,7 @@ void AdAgent::RunCountdown(Engine& engine) {
 
 void AdAgent::FinishCountdown() {
     m_overlay.SetCountdown(m_showing == Showing::RewardedVideo ? "Reward earned" : "");
-    m_overlay.ShowCloseButton();
+    m_overlay.EnableCloseButton();
     if (m_showing != Showing::RewardedVideo) return;
     m_earned = true;
     bool rewardNow = m_script.rewardedEventOrder == AdScript::EventOrder::RewardThenClose;

@@ -20,8 +20,8 @@ namespace engine {
 // Every call returns at once; what it leads to is queued and delivered through Events() in the
 // callback phase of a frame (the next frame's for calls made during a frame). A rewarded video:
 // opened and started, then the countdown; when it has run out, ended and (in the order the
-// script names) rewarded, and the close button appears; a tap on it gives closed. An
-// interstitial: opened and show succeeded, the countdown, the close button, closed. Each show
+// script names) rewarded, and the close button takes taps; a tap on it gives closed. An
+// interstitial: opened and show succeeded, the countdown, then a tap on the close button gives closed. Each show
 // counts towards its placement's limit. Failures come as show failed / load failed with an
 // AdError; nothing is retried. Every call is written to the log as "AdAgent: ..." and kept in
 // Calls() for tests and traces.

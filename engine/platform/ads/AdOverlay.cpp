@@ -14,6 +14,7 @@ namespace {
 constexpr glm::vec4 kBannerColor{0.10f, 0.45f, 0.55f, 1.0f};
 constexpr glm::vec4 kScreenColor{0.08f, 0.10f, 0.22f, 1.0f};
 constexpr glm::vec4 kCloseColor{0.85f, 0.85f, 0.85f, 1.0f};
+constexpr glm::vec4 kCloseWaitingColor{0.30f, 0.32f, 0.40f, 1.0f};
 constexpr glm::vec4 kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec2 kCloseSize{88.0f, 88.0f};
 constexpr float kCloseMargin = 24.0f;
@@ -97,7 +98,7 @@ void AdOverlay::OpenScreen(Engine& engine, const std::string& title) {
     if (!m_screen) BuildScreen(root);
     if (TextLabel* label = m_title.Get()) label->SetText(title);
     SetCountdown("");
-    m_closeButton->SetActive(false);
+    SetCloseReady(false);
     m_screen->SetActive(true);
 }
 
@@ -105,8 +106,18 @@ void AdOverlay::SetCountdown(const std::string& text) {
     if (TextLabel* label = m_countdown.Get()) label->SetText(text);
 }
 
-void AdOverlay::ShowCloseButton() {
-    if (SceneObject* close = m_closeButton.Get()) close->SetActive(true);
+void AdOverlay::SetCloseReady(bool ready) {
+    SceneObject* close = m_closeButton.Get();
+    if (close == nullptr) return;
+    close->GetComponent<Button>()->SetInteractable(ready);
+    close->GetComponent<Image>()->SetColor(ready ? kCloseColor : kCloseWaitingColor);
+}
+
+void AdOverlay::EnableCloseButton() { SetCloseReady(true); }
+
+bool AdOverlay::IsCloseButtonReady() const {
+    SceneObject* close = m_closeButton.Get();
+    return close != nullptr && close->ActiveInHierarchy() && close->GetComponent<Button>()->Interactable();
 }
 
 void AdOverlay::CloseScreen() {

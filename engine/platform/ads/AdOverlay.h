@@ -13,7 +13,8 @@ class TextLabel;
 
 // What the stand-in ad agent draws over the game, on a kept-alive canvas above every other:
 // a test banner along the bottom edge, and a full-screen test ad with a title, a countdown and
-// a close button that appears when the countdown has run out. Objects are found by these names.
+// a close button, dimmed and not clickable until the countdown has run out. Objects are found
+// by these names.
 class AdOverlay {
 public:
     static constexpr const char* kRootName = "AdAgentOverlay";
@@ -29,10 +30,12 @@ public:
 
     // The banner, bannerHeight canvas units tall, along the bottom; built hidden on first use.
     void ShowBanner(Engine& engine, float bannerHeight, bool shown);
-    // The full-screen ad with its title; the close button stays hidden until ShowCloseButton.
+    // The full-screen ad with its title; the close button stays dimmed until EnableCloseButton.
     void OpenScreen(Engine& engine, const std::string& title);
     void SetCountdown(const std::string& text);
-    void ShowCloseButton();
+    void EnableCloseButton();
+    // The full-screen ad is up and its close button takes taps.
+    bool IsCloseButtonReady() const;
     void CloseScreen();
 
     SceneObject* Root() const { return m_root.Get(); }
@@ -44,6 +47,7 @@ private:
     SceneObject& EnsureRoot(Engine& engine);
     void BuildBanner(SceneObject& root, float bannerHeight);
     void BuildScreen(SceneObject& root);
+    void SetCloseReady(bool ready);
 
     Handle<SceneObject> m_root;
     Handle<SceneObject> m_banner;

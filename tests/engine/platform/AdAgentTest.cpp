@@ -49,9 +49,7 @@ TEST(AdAgentTest, APlacementIsCappedOnceItHasBeenShownItsLimitOfTimes) {
     for (int shown = 0; shown < 2; ++shown) {
         EXPECT_FALSE(agent.IsRewardedVideoPlacementCapped("Game_Over"));
         agent.ShowRewardedVideo("Game_Over");
-        while (agent.Overlay().CloseButton() == nullptr || !agent.Overlay().CloseButton()->ActiveInHierarchy()) {
-            engine->RunFrame();
-        }
+        while (!agent.Overlay().IsCloseButtonReady()) engine->RunFrame();
         agent.Overlay().onCloseTapped.Invoke();
         engine->RunFrame();
     }
@@ -89,10 +87,10 @@ TEST(AdAgentTest, TheCountdownStandsStillWhileTheApplicationIsPaused) {
     agent.ShowInterstitial("DefaultInterstitial");
     agent.OnApplicationPause(true);
     for (int i = 0; i < 60; ++i) engine->RunFrame();
-    EXPECT_FALSE(agent.Overlay().CloseButton()->ActiveInHierarchy());
+    EXPECT_FALSE(agent.Overlay().IsCloseButtonReady());
     agent.OnApplicationPause(false);
     for (int i = 0; i < 60; ++i) engine->RunFrame();
-    EXPECT_TRUE(agent.Overlay().CloseButton()->ActiveInHierarchy());
+    EXPECT_TRUE(agent.Overlay().IsCloseButtonReady());
 }
 
 TEST(ProjectSettingsPatchTest, AnAssignmentBecomesANestedPatchWithItsValueReadAsJsonElseText) {

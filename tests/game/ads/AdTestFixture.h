@@ -61,10 +61,7 @@ public:
         for (int i = 0; i < 1000 && !CloseButtonShown(); ++i) m_engine->RunFrame();
         ASSERT_TRUE(CloseButtonShown());
     }
-    bool CloseButtonShown() {
-        engine::SceneObject* close = Agent().Overlay().CloseButton();
-        return close != nullptr && close->ActiveInHierarchy();
-    }
+    bool CloseButtonShown() { return Agent().Overlay().IsCloseButtonReady(); }
     // A press and release on the test ad's close button, one frame each.
     void TapClose() {
         engine::SceneObject* close = Agent().Overlay().CloseButton();
