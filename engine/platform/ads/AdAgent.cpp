@@ -147,7 +147,7 @@ void AdAgent::OpenAd(Showing kind, const std::string& placementName) {
 }
 
 void AdAgent::LoadBanner(BannerSize size, BannerPosition position) {
-    Record(fmt::format("LoadBanner {} {}", static_cast<int>(size), position == BannerPosition::Bottom ? "Bottom" : "Top"));
+    Record(fmt::format("LoadBanner {} {}", EnumName(size), EnumName(position)));
     if (!m_initialised) return;
     // The stand-in draws every banner along the bottom, at the height of its size.
     float height = size == BannerSize::Smart ? m_script.bannerHeight : kBannerHeights[static_cast<int>(size)];

@@ -21,6 +21,18 @@ struct EnumTraits<AdUnit> {
 enum class BannerSize { Banner, Large, Smart };
 enum class BannerPosition { Top, Bottom };
 
+template <>
+struct EnumTraits<BannerSize> {
+    static constexpr std::array values{BannerSize::Banner, BannerSize::Large, BannerSize::Smart};
+    static constexpr std::array<std::string_view, 3> names{"Banner", "Large", "Smart"};
+};
+
+template <>
+struct EnumTraits<BannerPosition> {
+    static constexpr std::array values{BannerPosition::Top, BannerPosition::Bottom};
+    static constexpr std::array<std::string_view, 2> names{"Top", "Bottom"};
+};
+
 // Where an ad was shown, as the agent reports it with clicks and rewards.
 struct AdPlacement {
     std::string placementName;

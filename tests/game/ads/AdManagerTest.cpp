@@ -14,7 +14,7 @@ TEST(AdManagerTest, StartUpInitialisesTheAgentWithTheBuildsAppKeyAndLoadsTheBott
     EXPECT_EQ(calls[0], "Init test-app-key [RewardedVideo, Interstitial, Banner]");
     EXPECT_EQ(calls[1], "ValidateIntegration");
     EXPECT_EQ(calls[2], "ShouldTrackNetworkState true");
-    EXPECT_EQ(calls[3], "LoadBanner 2 Bottom");
+    EXPECT_EQ(calls[3], "LoadBanner Smart Bottom");
     EXPECT_GT(ads.Agent().BannerHeightShown(), 0.0f);
 }
 
