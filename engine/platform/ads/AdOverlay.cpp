@@ -56,12 +56,11 @@ SceneObject& AdOverlay::EnsureRoot(Engine& engine) {
 
 void AdOverlay::ShowBanner(Engine& engine, float bannerHeight, bool shown) {
     SceneObject& root = EnsureRoot(engine);
-    if (!m_banner) BuildBanner(root, bannerHeight);
+    if (!m_banner) BuildBanner(engine, root, bannerHeight);
     m_banner->SetActive(shown);
 }
 
-void AdOverlay::BuildBanner(SceneObject& root, float bannerHeight) {
-    Engine& engine = Engine::Current();
+void AdOverlay::BuildBanner(Engine& engine, SceneObject& root, float bannerHeight) {
     SceneObject* banner = engine.CreateObject(kBannerName, &root);
     AddRect(*banner, {0, 0}, {1, 0}, {0.5f, 0.0f}, {0, 0}, {0, bannerHeight});
     banner->AddComponent<Image>()->SetColor(kBannerColor);
@@ -70,8 +69,7 @@ void AdOverlay::BuildBanner(SceneObject& root, float bannerHeight) {
     m_banner = Handle<SceneObject>(banner);
 }
 
-void AdOverlay::BuildScreen(SceneObject& root) {
-    Engine& engine = Engine::Current();
+void AdOverlay::BuildScreen(Engine& engine, SceneObject& root) {
     SceneObject* screen = engine.CreateObject(kScreenName, &root);
     AddRect(*screen, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     screen->AddComponent<Image>()->SetColor(kScreenColor);  // takes every touch meant for the game
@@ -95,7 +93,7 @@ void AdOverlay::BuildScreen(SceneObject& root) {
 
 void AdOverlay::OpenScreen(Engine& engine, const std::string& title) {
     SceneObject& root = EnsureRoot(engine);
-    if (!m_screen) BuildScreen(root);
+    if (!m_screen) BuildScreen(engine, root);
     if (TextLabel* label = m_title.Get()) label->SetText(title);
     SetCountdown("");
     SetCloseReady(false);

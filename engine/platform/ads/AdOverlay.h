@@ -45,8 +45,8 @@ public:
 
 private:
     SceneObject& EnsureRoot(Engine& engine);
-    void BuildBanner(SceneObject& root, float bannerHeight);
-    void BuildScreen(SceneObject& root);
+    void BuildBanner(Engine& engine, SceneObject& root, float bannerHeight);
+    void BuildScreen(Engine& engine, SceneObject& root);
     void SetCloseReady(bool ready);
 
     Handle<SceneObject> m_root;
