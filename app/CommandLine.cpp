@@ -53,6 +53,11 @@ const std::vector<ValueOption>& ValueOptions() {
          [](const std::string& text, CommandLine& out) { return NotEmpty(text, out.replay); }},
         {"--record", "--record needs a file to write the replay script to",
          [](const std::string& text, CommandLine& out) { return NotEmpty(text, out.record); }},
+        {"--setting", "--setting needs section.key=value",
+         [](const std::string& text, CommandLine& out) {
+             out.settings.push_back(text);
+             return text.find('=') != std::string::npos;
+         }},
         {"--save", "--save needs key=value",
          [](const std::string& text, CommandLine& out) {
              out.saves.push_back(text);
@@ -129,6 +134,8 @@ const char* UsageText() {
            "                      and the final state at exit\n"
            "  --verbose           print info messages of the log too (normally only warnings and errors)\n"
            "  --playground        start in the action kit's playground (with --autoplay N: N strikes)\n"
+           "  --setting S.KEY=V   override a project setting for this run (V as JSON, else text),\n"
+           "                      e.g. --setting ads.interstitialEveryNthNext=3\n"
            "  --saved             print every saved value and exit\n"
            "  --save KEY=VALUE    write one saved value (lists as [3,1]) and exit\n"
            "  --help              this text\n";

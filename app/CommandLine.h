@@ -24,6 +24,7 @@ struct CommandLine {
     bool playground = false;        // start in the action kit's playground
     bool printSaved = false;
     std::vector<std::string> saves;  // key=value assignments
+    std::vector<std::string> settings;  // section.key=value overrides of the project settings
 };
 
 // Parses argv; options with a value take it as the next argument or after '=' (--frames=600).

@@ -24,8 +24,11 @@ engine::EngineOptions MakeOptions(const app::CommandLine& commandLine) {
     engine::EngineOptions options;
     options.assetsRoot = ROADWHEEL_ASSETS_DIR;
     options.dataDir = commandLine.dataDir.empty() ? app::DefaultDataDir() : commandLine.dataDir;
+    for (const std::string& assignment : commandLine.settings) {
+        options.settingsPatch.merge_patch(engine::ProjectSettings::PatchFromAssignment(assignment));
+    }
     if (!commandLine.headless) {
-        auto settings = engine::ProjectSettings::Load(options.assetsRoot / "ProjectSettings.json");
+        auto settings = engine::ProjectSettings::Load(options.assetsRoot / "ProjectSettings.json", options.settingsPatch);
         engine::SdlPlatformOptions window;
         window.widthPoints = settings.WindowWidth();
         window.heightPoints = settings.WindowHeight();

@@ -3,6 +3,15 @@
 #include "engine/content/RecordAsset.h"
 #include "engine/engine/Engine.h"
 #include "game/action/Marukage.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/AdSettings.h"
+#include "game/ads/AttributionStarter.h"
+#include "game/ads/BannerController.h"
+#include "game/ads/DummyVideoController.h"
+#include "game/ads/InterstitialController.h"
+#include "game/ads/RewardVideoController.h"
+#include "game/ads/SocialSdkManager.h"
+#include "game/ads/StageInterstitial.h"
 #include "game/action/MarukageBall.h"
 #include "game/framework/CameraSizeUpdater.h"
 #include "game/framework/StateMachineRunner.h"
@@ -102,7 +111,18 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<PlaygroundController>("PlaygroundController");
     registry.Register<PlaygroundTarget>("PlaygroundTarget");
 
+    registry.Register<AdManager>("AdManager");
+    registry.Register<RewardVideoController>("RewardVideoController");
+    registry.Register<InterstitialController>("InterstitialController");
+    registry.Register<BannerController>("BannerController");
+    registry.Register<DummyVideoController>("DummyVideoController");
+    registry.Register<SocialSdkManager>("SocialSdkManager");
+    registry.Register<AttributionStarter>("AttributionStarter");
+    registry.Register<StageInterstitial>("StageInterstitial");
+
     engine::RegisterRecordAsset<GlobalParam>(engine.Resources());
+    // The SDK keys and ad switches are read where they are used; a bad one stops the start here.
+    AdSettings::Read(engine.Settings());
 }
 
 }  // namespace game

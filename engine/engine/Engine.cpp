@@ -15,7 +15,7 @@ Engine::Engine(EngineOptions options)
     : m_assetsRoot(std::move(options.assetsRoot)),
       m_dataDir(std::move(options.dataDir)),
       m_platform(options.platform ? std::move(options.platform) : std::make_unique<HeadlessPlatform>()),
-      m_settings(ProjectSettings::Load(m_assetsRoot / "ProjectSettings.json")),
+      m_settings(ProjectSettings::Load(m_assetsRoot / "ProjectSettings.json", options.settingsPatch)),
       m_random(options.randomSeed),
       m_resources(m_assetsRoot / "Resources"),
       m_loader(m_registry, m_resources) {
@@ -62,6 +62,11 @@ void Engine::RunFrame() {
     m_platform->PollEvents(*this);
     m_input.BeginFrame(m_clock.UnscaledTime());
     for (auto& system : m_systems) system->OnInput(*this);
+
+    // SDK callbacks (ads, social) queued since the last frame, a tap on an ad's close button
+    // of this input included, reach the game before any update, as a device's SDK posts them to
+    // the main thread between frames.
+    for (auto& system : m_systems) system->OnPlatformCallbacks(*this);
 
     // Scene loads that became ready join at the frame boundary, before any update sees the scenes.
     m_scenes->ActivateReadyLoads();

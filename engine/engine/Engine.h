@@ -28,6 +28,9 @@ struct EngineOptions {
     std::filesystem::path dataDir;     // user data (saved progress); empty: none
     std::unique_ptr<Platform> platform;  // default: headless
     std::uint32_t randomSeed = 1;
+    // Merged over assets/ProjectSettings.json (a JSON merge patch): runs and tests script the
+    // stand-in SDKs and switch settings this way.
+    nlohmann::json settingsPatch = nlohmann::json::object();
 };
 
 // The running game: it owns the clock, input, scenes, tasks, resources and every engine

@@ -1,6 +1,7 @@
 #include "game/debug/Autopilot.h"
 
 #include "engine/engine/Engine.h"
+#include "engine/platform/ads/AdAgent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
 #include "game/ingame/CarUserControl.h"
@@ -76,6 +77,7 @@ std::string Autopilot::Describe(const StageResult& result) {
 
 void Autopilot::BeforeFrame(engine::Engine& engine) {
     if (Finished() || StoppedWithoutProgress(engine)) return;
+    if (CloseTestAd(engine)) return;
     auto* manager = engine.Scenes().FindFirst<InGameManager>();
     auto* ui = engine.Scenes().FindFirst<InGameUI>();
     if (manager == nullptr || ui == nullptr) return;  // still booting or reloading
@@ -89,6 +91,13 @@ void Autopilot::BeforeFrame(engine::Engine& engine) {
         case Phase::Driving: Drive(engine, *manager, *ui); break;
         case Phase::AfterEnd: AfterEnd(engine, *ui); break;
     }
+}
+
+bool Autopilot::CloseTestAd(engine::Engine& engine) {
+    engine::AdAgent* agent = engine.System<engine::AdAgent>();
+    if (agent == nullptr || !agent->IsShowingAd()) return false;
+    if (agent->Overlay().IsCloseButtonReady()) Tap(engine, agent->Overlay().CloseButton());
+    return true;
 }
 
 void Autopilot::WaitForTitle(engine::Engine& engine, InGameManager& manager, InGameUI& ui) {

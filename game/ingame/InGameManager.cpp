@@ -3,6 +3,7 @@
 #include "engine/core/Trace.h"
 #include "engine/engine/Engine.h"
 #include "engine/render/Camera.h"
+#include "game/ads/StageInterstitial.h"
 #include "game/data/StandardSaveData.h"
 #include "game/ingame/CarUserControl.h"
 #include "game/ingame/DriveInputSelection.h"
@@ -245,6 +246,8 @@ void InGameManager::Reload() {
 }
 
 engine::FrameTask InGameManager::CoResultNextButton() {
+    // An interstitial between stages, when the build asks for one; otherwise this ends at once.
+    if (StageInterstitial* breaks = StageInterstitial::Find()) co_await breaks->StageClearedRoutine();
     co_await FadeOut(0.5f);
     // Read after the fade: the saved value at this moment decides the next stage.
     GlobalParam* param = Global::Param();

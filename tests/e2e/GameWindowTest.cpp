@@ -38,6 +38,10 @@ namespace fs = std::filesystem;
 constexpr int kScreenWidth = 540;
 constexpr int kScreenHeight = 960;
 constexpr const char* kTotalLine = "total: ";
+// The stand-in ad agent's colours (engine/platform/ads/AdOverlay.cpp) in 0..255.
+constexpr glm::vec3 kBannerColour{0.10f * 255.0f, 0.45f * 255.0f, 0.55f * 255.0f};
+constexpr glm::vec3 kAdScreenColour{0.08f * 255.0f, 0.10f * 255.0f, 0.22f * 255.0f};
+constexpr glm::vec3 kCloseWaitingColour{0.30f * 255.0f, 0.32f * 255.0f, 0.40f * 255.0f};
 
 using testing_support::Area;
 using testing_support::CountPixels;
@@ -223,13 +227,14 @@ struct RunResult {
     std::string output;
 };
 
-void RunGameWindowed(const fs::path& folder, RunResult& result) {
+// arguments: the autopilot's stages and the run's length in game seconds, with any settings.
+void RunGameWindowed(const fs::path& folder, RunResult& result, const std::string& arguments = "--autoplay 1 --seconds 5.5") {
     fs::path shot = folder / "shot.png";
     fs::path log = folder / "run.log";
     fs::path data = folder / "data";
     fs::create_directories(data);
     int status = testing_support::RunWindowed(
-        "--autoplay 1 --seconds 5.5 --data-dir '" + data.string() + "' --screenshot '" + shot.string() + "'", log);
+        arguments + " --data-dir '" + data.string() + "' --screenshot '" + shot.string() + "'", log);
     result.output = ReadAll(log);
     // The run ends by the time limit before the stage is over, so the autopilot reports an
     // unfinished stage with status 1; a failure to start, a crash or a lost screenshot prints no
@@ -285,6 +290,37 @@ TEST(GameWindowTest, DrivingScreenshotShowsTheRoadTheCarAndTheWheel) {
     EXPECT_GT(ring.rim, ring.samples * 3 / 4) << "the wheel's rim is not drawn at the bottom centre";
     EXPECT_GE(ring.marker, 8) << "the wheel's marker is not drawn on its rim";
     EXPECT_LT(std::abs(ring.markerDegrees - 90.0f), 130.0f) << "the marker is at " << ring.markerDegrees << " degrees";
+
+    // The test banner fills the bottom 50 pixels, below the wheel's rim (checked above).
+    const Region banner{0, 0, kScreenWidth - 1, 49};
+    int bannerPixels = CountPixels(shot, banner, [](glm::vec3 pixel) { return Near(pixel, kBannerColour, 3.0f); });
+    EXPECT_GT(bannerPixels, Area(banner) * 7 / 10) << "the test banner is missing at the bottom: " << bannerPixels;
+    if (!HasFailure()) fs::remove_all(folder);
+}
+
+TEST(GameWindowTest, AnInterstitialBetweenStagesCoversTheScreenWithItsCountdownAndCloseButton) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
+    fs::path folder = fs::temp_directory_path() / ("roadwheel-ad-window-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // Stage 1 is cleared after about 10 s of the run; the ad's long countdown keeps it up until
+    // the run ends.
+    RunResult run;
+    RunGameWindowed(folder, run,
+                    "--autoplay 2 --seconds 16 --setting ads.interstitialEveryNthNext=1 --setting adAgent.countdownSeconds=600");
+    ASSERT_FALSE(HasFatalFailure());
+    const Image& shot = run.shot;
+    const Region whole{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+    int screen = CountPixels(shot, whole, [](glm::vec3 pixel) { return Near(pixel, kAdScreenColour, 3.0f); });
+    EXPECT_GT(screen, Area(whole) * 7 / 10) << "the test ad does not cover the game: " << screen;
+    // The close button, 88 pixels square, 24 from the top right corner, dimmed while counting down.
+    const Region close{kScreenWidth - 24 - 80, kScreenHeight - 24 - 80, kScreenWidth - 24 - 8, kScreenHeight - 24 - 8};
+    int closePixels = CountPixels(shot, close, [](glm::vec3 pixel) { return Near(pixel, kCloseWaitingColour, 3.0f); });
+    EXPECT_GT(closePixels, Area(close) / 2) << "the close button is missing: " << closePixels;
+    // The countdown and the title are white text in the middle.
+    const Region text{40, 300, kScreenWidth - 41, 640};
+    int white = CountPixels(shot, text, [](glm::vec3 pixel) { return Near(pixel, glm::vec3(255.0f), 10.0f); });
+    EXPECT_GT(white, 500) << "no title or countdown is drawn";
     if (!HasFailure()) fs::remove_all(folder);
 }
 
