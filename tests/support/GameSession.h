@@ -31,7 +31,7 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "roadwheel-e2e-XXXXXX").string();
         m_dataDir = mkdtemp(pattern.data());
         engine::EngineOptions options;
-        options.assetsRoot = ROADWHEEL_ASSETS_DIR;
+        options.assetsRoot = assetsRoot;
         options.dataDir = m_dataDir;
         engine = std::make_unique<engine::Engine>(std::move(options));
         game::RegisterGameTypes(*engine);
@@ -91,6 +91,7 @@ protected:
     glm::vec3 CarForward() { return engine->Scenes().FindFirst<game::CarUserControl>()->Node().Forward(); }
     int SavedStage() { return engine->Preferences().GetInt("stage_id", -1); }
 
+    std::filesystem::path assetsRoot = ROADWHEEL_ASSETS_DIR;  // a fixture may point it at a changed copy
     std::unique_ptr<engine::Engine> engine;
     engine::LogCapture log;
 
