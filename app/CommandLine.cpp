@@ -32,6 +32,8 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const* argv, C
         std::string text;
         if (option == "--headless") {
             out.headless = true;
+        } else if (option == "--gles") {
+            out.gles = true;
         } else if (option == "--help" || option == "-h") {
             out.help = true;
         } else if (option == "--saved") {
@@ -67,6 +69,7 @@ const char* UsageText() {
            "  --seconds S         stop after S seconds of game time, then quit in order\n"
            "  --data-dir DIR      where saved progress is kept (default: $XDG_DATA_HOME/roadwheel)\n"
            "  --scene PATH        run this scene (e.g. Scenes/Demo/RenderDemo) instead of the boot scene\n"
+           "  --gles              ask for OpenGL ES 3.0 first, as on a phone (windowed runs)\n"
            "  --screenshot FILE   save the last frame as PNG at exit (windowed runs)\n"
            "  --autoplay N        the autopilot plays N stages through the on-screen wheel (with --headless)\n"
            "  --saved             print every saved value and exit\n"

@@ -10,6 +10,7 @@ namespace app {
 // What the executable was asked to do.
 struct CommandLine {
     bool headless = false;
+    bool gles = false;              // a windowed run asks for OpenGL ES 3.0 first
     bool help = false;
     std::uint64_t frames = 0;       // 0: no limit
     double seconds = 0.0;           // game seconds; 0: no limit
