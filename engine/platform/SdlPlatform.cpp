@@ -1,5 +1,6 @@
 #include "engine/platform/SdlPlatform.h"
 
+#include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
 
 #include <epoxy/gl.h>
@@ -52,6 +53,7 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) {
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!m_window) throw SdlFailure("cannot open the window");
     CreateContext(options.embeddedGlFirst);
+    Log::InfoFormat(kContextFormat, m_contextDescription);
     // The engine's frame limiter sets the pace; a blocking swap would fight it.
     SDL_GL_SetSwapInterval(0);
     m_lastFrameCounter = SDL_GetPerformanceCounter();

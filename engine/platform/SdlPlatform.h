@@ -38,6 +38,8 @@ public:
     glm::ivec2 ScreenSizePixels() const override;
     void Present() override;
 
+    // Logged once the window is up, so a run shows which kind of GL it draws with.
+    static constexpr const char* kContextFormat = "drawing with {0}";
     // "OpenGL 3.3 core" or "OpenGL ES 3.0", with the driver's renderer and SDL's video driver.
     const std::string& ContextDescription() const { return m_contextDescription; }
 

@@ -256,13 +256,15 @@ struct RunResult {
     std::string output;
 };
 
-void RunGameWindowed(const fs::path& folder, RunResult& result) {
+void RunGameWindowed(const fs::path& folder, const std::string& extraArguments, RunResult& result) {
     fs::path shot = folder / "shot.png";
     fs::path log = folder / "run.log";
     fs::path data = folder / "data";
     fs::create_directories(data);
     int status = testing_support::RunWindowed(
-        "--autoplay 1 --seconds 5.5 --data-dir '" + data.string() + "' --screenshot '" + shot.string() + "'", log);
+        "--autoplay 1 --seconds 5.5 --data-dir '" + data.string() + "' --screenshot '" + shot.string() + "' " +
+            extraArguments,
+        log);
     result.output = ReadAll(log);
     // The run ends by the time limit before the stage is over, so the autopilot reports an
     // unfinished stage with status 1; a failure to start, a crash or a lost screenshot prints no
@@ -276,19 +278,16 @@ void RunGameWindowed(const fs::path& folder, RunResult& result) {
     ASSERT_EQ(image.height, kScreenHeight);
 }
 
-}  // namespace
-
-TEST(GameWindowTest, DrivingScreenshotShowsTheRoadTheCarAndTheWheel) {
-    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
+// Drives stage 1 in a window with the given extra options and checks the screenshot taken while driving.
+void ExpectADrivingFrame(const std::string& runName, const std::string& extraArguments, RunResult& run) {
     Expected expected = ExpectedFromContent();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
-    fs::path folder = fs::temp_directory_path() / ("roadwheel-game-window-" + std::to_string(::getpid()));
+    fs::path folder = fs::temp_directory_path() / ("roadwheel-" + runName + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    RunResult run;
-    RunGameWindowed(folder, run);
-    ASSERT_FALSE(HasFatalFailure());
+    RunGameWindowed(folder, extraArguments, run);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const Image& shot = run.shot;
     const Lighting& lighting = expected.lighting;
 
@@ -318,5 +317,22 @@ TEST(GameWindowTest, DrivingScreenshotShowsTheRoadTheCarAndTheWheel) {
     EXPECT_GT(ring.rim, ring.samples * 3 / 4) << "the wheel's rim is not drawn at the bottom centre";
     EXPECT_GE(ring.marker, 8) << "the wheel's marker is not drawn on its rim";
     EXPECT_LT(std::abs(ring.markerDegrees - 90.0f), 130.0f) << "the marker is at " << ring.markerDegrees << " degrees";
-    if (!HasFailure()) fs::remove_all(folder);
+    if (!::testing::Test::HasFailure()) fs::remove_all(folder);
+}
+
+}  // namespace
+
+TEST(GameWindowTest, DrivingScreenshotShowsTheRoadTheCarAndTheWheel) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
+    RunResult run;
+    ExpectADrivingFrame("game-window", "", run);
+    EXPECT_NE(run.output.find("drawing with OpenGL 3.3 core"), std::string::npos) << run.output;
+}
+
+// The phone's kind of GL: the same shaders and the same picture through an OpenGL ES 3.0 context.
+TEST(GameWindowTest, TheOpenGlEsPathDrawsTheSameDrivingFrame) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
+    RunResult run;
+    ExpectADrivingFrame("game-window-gles", "--gles", run);
+    EXPECT_NE(run.output.find("drawing with OpenGL ES 3.0"), std::string::npos) << run.output;
 }
