@@ -70,6 +70,8 @@ const std::vector<ValueOption>& ValueOptions() {
 bool ReadFlag(const std::string& option, CommandLine& out) {
     if (option == "--headless") {
         out.headless = true;
+    } else if (option == "--gles") {
+        out.gles = true;
     } else if (option == "--help" || option == "-h") {
         out.help = true;
     } else if (option == "--saved") {
@@ -126,6 +128,7 @@ const char* UsageText() {
            "  --seconds S         stop after S seconds of game time (above 0), then quit in order\n"
            "  --data-dir DIR      where saved progress is kept (default: $XDG_DATA_HOME/roadwheel)\n"
            "  --scene PATH        run this scene (e.g. Scenes/Demo/RenderDemo) instead of the boot scene\n"
+           "  --gles              ask for OpenGL ES 3.0 first, as on a phone (windowed runs)\n"
            "  --screenshot FILE   save the last frame as PNG at exit (windowed runs only)\n"
            "  --autoplay N        the autopilot plays N stages through the on-screen wheel (with --headless)\n"
            "  --replay FILE       play the input of a replay script at its game times\n"

@@ -10,6 +10,7 @@ namespace app {
 // What the executable was asked to do.
 struct CommandLine {
     bool headless = false;
+    bool gles = false;              // a windowed run asks for OpenGL ES 3.0 first
     bool help = false;
     bool verbose = false;           // info messages on the console too
     bool trace = false;             // trace lines on standard output

@@ -32,6 +32,7 @@ engine::EngineOptions MakeOptions(const app::CommandLine& commandLine) {
         engine::SdlPlatformOptions window;
         window.widthPoints = settings.WindowWidth();
         window.heightPoints = settings.WindowHeight();
+        window.embeddedGlFirst = commandLine.gles;
         options.platform = std::make_unique<engine::SdlPlatform>(window);
     }
     return options;

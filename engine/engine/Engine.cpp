@@ -54,7 +54,11 @@ Engine* Engine::CurrentOrNull() { return s_current; }
 
 // The frame, in the order every part of the game relies on.
 void Engine::RunFrame() {
-    m_clock.BeginFrame(m_platform->WaitForNextFrame(m_application.TargetFrameRate()));
+    float frameSeconds = m_platform->WaitForNextFrame(m_application.TargetFrameRate());
+    // A paused application (in the background, minimised, without focus) lets no time pass,
+    // as a phone that stops calling the game would, unless it is asked to run in the background.
+    if (m_application.IsPaused() && !m_application.RunInBackground()) frameSeconds = 0.0f;
+    m_clock.BeginFrame(frameSeconds);
     m_tasks.SetFrame(m_clock.FrameCount());
 
     // Platform events and input first, so every hook of this frame sees the same input;
@@ -206,6 +210,8 @@ PreferenceStore& Engine::Preferences() {
 void Engine::SetPaused(bool paused) {
     if (m_application.IsPaused() == paused) return;
     m_application.SetPaused(paused);
+    // An app in the background may be killed without another word: what was written is made durable now.
+    if (paused && m_preferences) m_preferences->Save();
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = m_components[i];

@@ -248,19 +248,16 @@ void RunGameWindowed(const fs::path& folder, RunResult& result, const std::strin
     ASSERT_EQ(image.height, kScreenHeight);
 }
 
-}  // namespace
-
-TEST(GameWindowTest, DrivingScreenshotShowsTheRoadTheCarAndTheWheel) {
-    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
+// Drives stage 1 in a window with the given options and checks the screenshot taken while driving.
+void ExpectADrivingFrame(const std::string& runName, const std::string& arguments, RunResult& run) {
     Expected expected = ExpectedFromContent();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
-    fs::path folder = fs::temp_directory_path() / ("roadwheel-game-window-" + std::to_string(::getpid()));
+    fs::path folder = fs::temp_directory_path() / ("roadwheel-" + runName + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    RunResult run;
-    RunGameWindowed(folder, run);
-    ASSERT_FALSE(HasFatalFailure());
+    RunGameWindowed(folder, run, arguments);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const Image& shot = run.shot;
     const Lighting& lighting = expected.lighting;
 
@@ -295,7 +292,24 @@ TEST(GameWindowTest, DrivingScreenshotShowsTheRoadTheCarAndTheWheel) {
     const Region banner{0, 0, kScreenWidth - 1, 49};
     int bannerPixels = CountPixels(shot, banner, [](glm::vec3 pixel) { return Near(pixel, kBannerColour, 3.0f); });
     EXPECT_GT(bannerPixels, Area(banner) * 7 / 10) << "the test banner is missing at the bottom: " << bannerPixels;
-    if (!HasFailure()) fs::remove_all(folder);
+    if (!::testing::Test::HasFailure()) fs::remove_all(folder);
+}
+
+}  // namespace
+
+TEST(GameWindowTest, DrivingScreenshotShowsTheRoadTheCarAndTheWheel) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
+    RunResult run;
+    ExpectADrivingFrame("game-window", "--autoplay 1 --seconds 5.5 --verbose", run);
+    EXPECT_NE(run.output.find("drawing with OpenGL 3.3 core"), std::string::npos) << run.output;
+}
+
+// The phone's kind of GL: the same shaders and the same picture through an OpenGL ES 3.0 context.
+TEST(GameWindowTest, TheOpenGlEsPathDrawsTheSameDrivingFrame) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
+    RunResult run;
+    ExpectADrivingFrame("game-window-gles", "--autoplay 1 --seconds 5.5 --verbose --gles", run);
+    EXPECT_NE(run.output.find("drawing with OpenGL ES 3.0"), std::string::npos) << run.output;
 }
 
 TEST(GameWindowTest, AnInterstitialBetweenStagesCoversTheScreenWithItsCountdownAndCloseButton) {
