@@ -3,6 +3,8 @@
 #include "engine/content/ResourceFolder.h"
 
 #include <fmt/format.h>
+#include "support/RoadwheelRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,21 +12,11 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// Runs the executable with arguments; returns its exit status and fills output (stdout and stderr).
-int RunRoadwheel(const std::string& arguments, std::string& output) {
-    FILE* pipe = popen((std::string(ROADWHEEL_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return -1;
-    std::ostringstream text;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text << buffer;
-    output = text.str();
-    return pclose(pipe);
-}
+using testing_support::RunRoadwheel;
 
 std::filesystem::path MakeDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "roadwheel-autopilot-XXXXXX").string();
@@ -122,7 +114,7 @@ TEST(AutopilotTest, ThePlaygroundOptionOpensThePlaygroundWhereEveryStrikeHits) {
 TEST(AutopilotTest, ThePlaygroundWithAnotherFirstSceneIsRefused) {
     std::string output;
     int status = RunRoadwheel("--headless --playground --scene Scenes/Boot --frames 1", output);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << output;
+    EXPECT_EQ(status, 2) << output;
     EXPECT_NE(output.find("--playground and --scene both choose the first scene"), std::string::npos) << output;
 }
 

@@ -1,4 +1,6 @@
 // Settings given at launch with --setting reach the game, and a bad one stops it with its key.
+#include "support/RoadwheelRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,17 +10,7 @@
 
 namespace {
 
-// Runs the executable; returns its exit code and fills output (stdout and stderr).
-int RunRoadwheel(const std::string& arguments, std::string& output) {
-    FILE* pipe = popen((std::string(ROADWHEEL_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return -1;
-    std::ostringstream text;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text << buffer;
-    output = text.str();
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing_support::RunRoadwheel;
 
 TEST(LaunchSettingsTest, ABadSettingStopsTheRunWithItsKeyNamed) {
     struct Case {

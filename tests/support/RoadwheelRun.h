@@ -59,18 +59,36 @@ inline std::string ReadFile(const std::filesystem::path& file) {
     return text.str();
 }
 
+// The game as a shell command: the executable, behind the emulator when the tests were cross-compiled.
+inline std::string RoadwheelCommand() {
+    std::string emulator = ROADWHEEL_EMULATOR;
+    return (emulator.empty() ? "" : emulator + " ") + "'" ROADWHEEL_BINARY "'";
+}
+
 // Runs roadwheel with the arguments (already quoted as the shell needs).
 inline RoadwheelResult RunRoadwheel(const std::string& arguments, const TempFolder& scratch) {
     std::filesystem::path out = scratch.Path() / "stdout.txt";
     std::filesystem::path err = scratch.Path() / "stderr.txt";
-    std::string command =
-        std::string("'" ROADWHEEL_BINARY "' ") + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    std::string command = RoadwheelCommand() + " " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     int status = std::system(command.c_str());
     RoadwheelResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = ReadFile(out);
     result.both = result.out + ReadFile(err);
     return result;
+}
+
+// Runs roadwheel with the arguments; returns its exit code (-1 when it did not exit) and fills
+// output with standard output and standard error as they came.
+inline int RunRoadwheel(const std::string& arguments, std::string& output) {
+    FILE* pipe = popen((RoadwheelCommand() + " " + arguments + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return -1;
+    std::ostringstream text;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text << buffer;
+    output = text.str();
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace testing_support

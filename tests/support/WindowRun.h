@@ -2,6 +2,8 @@
 
 // Runs the real executable in a window under a virtual X server with Mesa's software renderer,
 // for tests that look at the screenshots it saves.
+#include "support/RoadwheelRun.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +12,10 @@
 
 namespace testing_support {
 
-inline bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+// Window tests need a virtual X server for the game's own architecture; an emulated build has none.
+inline bool HaveXvfbRun() {
+    return std::string(ROADWHEEL_EMULATOR).empty() && std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 // The file's text, or empty when it cannot be read.
 inline std::string ReadAll(const std::filesystem::path& file) {
@@ -28,7 +33,7 @@ inline int RunWindowed(const std::string& arguments, const std::filesystem::path
     std::filesystem::path cache = std::filesystem::path(ROADWHEEL_BINARY).parent_path().parent_path() / "mesa-shader-cache";
     std::filesystem::path lock = std::filesystem::temp_directory_path() / "roadwheel-xvfb.lock";
     std::string command = "MESA_SHADER_CACHE_DIR='" + cache.string() + "' LIBGL_ALWAYS_SOFTWARE=1 flock '" +
-                          lock.string() + "' xvfb-run -a -s '-screen 0 540x960x24' '" ROADWHEEL_BINARY "' " +
+                          lock.string() + "' xvfb-run -a -s '-screen 0 540x960x24' " + RoadwheelCommand() + " " +
                           arguments + " >'" + log.string() + "' 2>&1";
     return std::system(command.c_str());
 }
