@@ -19,8 +19,9 @@ std::string Replay(const std::string& name) { return std::string(ROADWHEEL_REPLA
 
 class PlayerReplayTest : public ::testing::Test {
 protected:
-    RoadwheelResult Play(const std::string& script) {
-        return RunRoadwheel("--headless --trace --data-dir '" + data.Path().string() + "' --replay '" + Replay(script) + "'",
+    RoadwheelResult Play(const std::string& script, const std::string& options = "") {
+        return RunRoadwheel("--headless --trace --data-dir '" + data.Path().string() + "' --replay '" + Replay(script) +
+                                "' " + options,
                             scratch);
     }
     // The time of the first trace line that ends with event, or a negative value.
@@ -73,6 +74,22 @@ TEST_F(PlayerReplayTest, AFingerRestingOffCentreOnTheWheelLeavesTheSteeringStrai
     ASSERT_TRUE(std::regex_search(line, final, std::regex(R"(wheel=(-?[0-9.]+) car=(-?[0-9.]+),)"))) << line;
     EXPECT_EQ(final[1], "0.0") << "the resting finger turned the wheel: " << line;
     EXPECT_NEAR(std::stod(final[2]), 0.0, 0.05) << "the car left its straight line: " << line;
+}
+
+TEST_F(PlayerReplayTest, ThreeStagesWithInterstitialsOnShowTheTestAdAfterTheThirdNextAndGoOnOnceItIsClosed) {
+    RoadwheelResult result = Play("three_stages_with_an_interstitial.txt", "--setting ads.interstitialEveryNthNext=3");
+    ASSERT_EQ(result.exitCode, 0) << result.both;
+    EXPECT_EQ(Count(result, " state Result"), 3) << result.out;
+    EXPECT_EQ(Count(result, " state Miss"), 0) << result.out;
+    EXPECT_EQ(Count(result, " sdk AdAgent: ShowInterstitial DefaultInterstitial"), 1) << result.out;
+    double shown = TimeOf(result, " sdk AdAgent: ShowInterstitial DefaultInterstitial");
+    double closed = TimeOf(result, " sdk AdAgent: close tapped");
+    double saved = TimeOf(result, " save stage_id = 4");
+    EXPECT_GT(shown, TimeOf(result, " save stage_id = 3")) << "the ad came before the third NEXT";
+    EXPECT_GT(closed, shown) << result.out;
+    EXPECT_GT(saved, closed) << "the game went on before the ad was closed";
+    ASSERT_EQ(result.Lines("final ").size(), 1u) << result.out;
+    EXPECT_EQ(result.Lines("final ")[0].rfind("final state=InGame stage=4 ", 0), 0u) << result.out;
 }
 
 }  // namespace
