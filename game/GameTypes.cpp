@@ -38,6 +38,7 @@
 #include "game/widgets/NumberSpriteController.h"
 #include "game/widgets/OneShotEffectController.h"
 #include "game/widgets/PlayAnimationOnActivate.h"
+#include "game/widgets/RecyclingScrollContent.h"
 #include "game/widgets/SyncAnimator.h"
 #include "game/widgets/SyncAnimatorElement.h"
 #include "game/widgets/TextButton.h"
@@ -73,6 +74,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<SyncAnimator>("SyncAnimator");
     registry.Register<SyncAnimatorElement>("SyncAnimatorElement");
     registry.Register<WaitClickButton>("WaitClickButton");
+    registry.Register<RecyclingScrollContent>("RecyclingScrollContent");
     registry.Register<TextButton>("TextButton");
     registry.Register<IconText>("IconText");
     registry.Register<NumberSpriteController>("NumberSpriteController");
