@@ -37,6 +37,8 @@
 #include "game/widgets/IconText.h"
 #include "game/widgets/NumberSpriteController.h"
 #include "game/widgets/OneShotEffectController.h"
+#include "game/debug/LogMessageNode.h"
+#include "game/debug/LogMessageWindow.h"
 #include "game/widgets/PlayAnimationOnActivate.h"
 #include "game/widgets/RecyclingScrollContent.h"
 #include "game/widgets/SyncAnimator.h"
@@ -75,6 +77,8 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<SyncAnimatorElement>("SyncAnimatorElement");
     registry.Register<WaitClickButton>("WaitClickButton");
     registry.Register<RecyclingScrollContent>("RecyclingScrollContent");
+    registry.Register<LogMessageWindow>("LogMessageWindow");
+    registry.Register<LogMessageNode>("LogMessageNode");
     registry.Register<TextButton>("TextButton");
     registry.Register<IconText>("IconText");
     registry.Register<NumberSpriteController>("NumberSpriteController");
