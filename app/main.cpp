@@ -86,6 +86,7 @@ int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine, con
 int RunGame(const app::CommandLine& commandLine) {
     engine::Engine engine(MakeOptions(commandLine));
     game::RegisterGameTypes(engine);
+    engine.App().SetDeveloperTools(commandLine.debugPanel);
     // Opened before the first frame: a store that cannot be opened or is not ours stops the game
     // here, with its reason, rather than halfway through a stage's set-up.
     engine.Preferences();

@@ -37,6 +37,15 @@
 #include "game/widgets/IconText.h"
 #include "game/widgets/NumberSpriteController.h"
 #include "game/widgets/OneShotEffectController.h"
+#include "game/debug/DebugFunctionAdditive1.h"
+#include "game/debug/DebugFunctionAdditive2.h"
+#include "game/debug/DebugFunctionBackTitle.h"
+#include "game/debug/DebugFunctionDebugLog.h"
+#include "game/debug/DebugFunctionDeleteSaveData.h"
+#include "game/debug/DebugFunctionManager.h"
+#include "game/debug/DebugFunctionTimeScale.h"
+#include "game/debug/FpsDisplay.h"
+#include "game/debug/Test.h"
 #include "game/debug/LogMessageNode.h"
 #include "game/debug/LogMessageWindow.h"
 #include "game/widgets/PlayAnimationOnActivate.h"
@@ -79,6 +88,15 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<RecyclingScrollContent>("RecyclingScrollContent");
     registry.Register<LogMessageWindow>("LogMessageWindow");
     registry.Register<LogMessageNode>("LogMessageNode");
+    registry.Register<DebugFunctionAdditive1>("DebugFunctionAdditive1");
+    registry.Register<DebugFunctionAdditive2>("DebugFunctionAdditive2");
+    registry.Register<DebugFunctionBackTitle>("DebugFunctionBackTitle");
+    registry.Register<DebugFunctionDebugLog>("DebugFunctionDebugLog");
+    registry.Register<DebugFunctionDeleteSaveData>("DebugFunctionDeleteSaveData");
+    registry.Register<DebugFunctionManager>("DebugFunctionManager");
+    registry.Register<DebugFunctionTimeScale>("DebugFunctionTimeScale");
+    registry.Register<FpsDisplay>("FpsDisplay");
+    registry.Register<Test>("Test");
     registry.Register<TextButton>("TextButton");
     registry.Register<IconText>("IconText");
     registry.Register<NumberSpriteController>("NumberSpriteController");
