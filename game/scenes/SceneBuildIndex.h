@@ -8,6 +8,7 @@ struct SceneBuildIndex {
     static constexpr int LoadingScene = 1;  // listed, never loaded
     static constexpr int SetupScene = 2;
     static constexpr int InGameScene = 3;
+    static constexpr int PlaygroundScene = 4;  // the action kit's playground (--playground)
 };
 
 }  // namespace game
