@@ -60,6 +60,7 @@
 #include "game/debug/DebugFunctionDebugLog.h"
 #include "game/debug/DebugFunctionDeleteSaveData.h"
 #include "game/debug/DebugFunctionManager.h"
+#include "game/debug/DebugFunctionSwitchAdvertisingMode.h"
 #include "game/debug/DebugFunctionTimeScale.h"
 #include "game/debug/FpsDisplay.h"
 #include "game/debug/Test.h"
@@ -111,6 +112,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<DebugFunctionDebugLog>("DebugFunctionDebugLog");
     registry.Register<DebugFunctionDeleteSaveData>("DebugFunctionDeleteSaveData");
     registry.Register<DebugFunctionManager>("DebugFunctionManager");
+    registry.Register<DebugFunctionSwitchAdvertisingMode>("DebugFunctionSwitchAdvertisingMode");
     registry.Register<DebugFunctionTimeScale>("DebugFunctionTimeScale");
     registry.Register<FpsDisplay>("FpsDisplay");
     registry.Register<Test>("Test");

@@ -2,7 +2,9 @@
 // the launch's developer tools.
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
+#include "game/ads/AdManager.h"
 #include "game/debug/DebugFunctionManager.h"
+#include "game/debug/DebugFunctionSwitchAdvertisingMode.h"
 #include "game/debug/LogMessageNode.h"
 #include "game/debug/LogMessageWindow.h"
 #include "game/ingame/Global.h"
@@ -181,6 +183,41 @@ TEST_F(DebugPanelTest, TheTimeScaleSliderSetsTheGamesTimeScaleAndItsLabelFromZer
     for (int i = 0; i < 30; ++i) engine->RunFrame();
     EXPECT_EQ(engine->Clock().Time(), time);
     EXPECT_EQ(PanelText("DebugRoot/TimeScale/Value"), "0");
+}
+
+TEST_F(DebugPanelTest, TheAdModeSwitchAlternatesOffInRedAndOnInGreenAndShowsAModeSetElsewhere) {
+    WaitForTitle();
+    game::AdManager* ads = game::AdManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    using Mode = game::AdvertisingMode;
+    using Switch = game::DebugFunctionSwitchAdvertisingMode;
+    auto* value = PanelObject("DebugRoot/AdMode/Value")->GetComponent<engine::TextLabel>();
+    OpenPanel();
+    EXPECT_EQ(value->Text(), "ON");
+    EXPECT_EQ(value->Color(), Switch::kOnColor);
+
+    struct Step {
+        Mode mode;
+        const char* text;
+        glm::vec4 color;
+    };
+    const Step steps[] = {{Mode::InActive, "OFF", {1, 0, 0, 1}}, {Mode::Active, "ON", {0, 1, 0, 1}},
+                          {Mode::InActive, "OFF", {1, 0, 0, 1}}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        TapPanel("DebugRoot/AdMode");
+        EXPECT_EQ(ads->Mode(), step.mode);
+        EXPECT_EQ(value->Text(), step.text);
+        EXPECT_EQ(value->Color(), step.color);
+    }
+
+    TapPanel("SwitchButton");
+    ads->SetMode(Mode::Active);  // changed elsewhere while the panel is closed
+    OpenPanel();
+    EXPECT_EQ(value->Text(), "ON");
+    EXPECT_EQ(value->Color(), Switch::kOnColor);
+    TapPanel("DebugRoot/AdMode");  // steps on from the real mode, not the one last chosen here
+    EXPECT_EQ(ads->Mode(), Mode::InActive);
 }
 
 }  // namespace
