@@ -65,6 +65,7 @@
 #include "game/debug/FpsDisplay.h"
 #include "game/debug/Test.h"
 #include "game/debug/LogMessageNode.h"
+#include "game/debug/LogViewerDemo.h"
 #include "game/debug/LogMessageWindow.h"
 #include "game/widgets/PlayAnimationOnActivate.h"
 #include "game/widgets/RecyclingScrollContent.h"
@@ -106,6 +107,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<RecyclingScrollContent>("RecyclingScrollContent");
     registry.Register<LogMessageWindow>("LogMessageWindow");
     registry.Register<LogMessageNode>("LogMessageNode");
+    registry.Register<LogViewerDemo>("LogViewerDemo");
     registry.Register<DebugFunctionAdditive1>("DebugFunctionAdditive1");
     registry.Register<DebugFunctionAdditive2>("DebugFunctionAdditive2");
     registry.Register<DebugFunctionBackTitle>("DebugFunctionBackTitle");
