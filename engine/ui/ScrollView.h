@@ -36,6 +36,7 @@ public:
     bool Horizontal() const { return m_horizontal; }
     bool Vertical() const { return m_vertical; }
     bool Clip() const { return m_clip; }
+    void SetInertia(bool inertia) { m_inertia = inertia; }
     CallbackList& OnValueChanged() { return m_onValueChanged; }
 
     // 1 at the top, 0 at the bottom (0 to 1 when the content is taller than the viewport).

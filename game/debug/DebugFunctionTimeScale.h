@@ -10,6 +10,7 @@
 namespace game {
 
 // Sets the game's time scale from a slider and shows it as a plain decimal (0.5, 1, 1.25).
+// Shown, it reads the game's time scale, which outlives a reload of the panel's scene.
 class DebugFunctionTimeScale : public DebugFunctionBase {
 public:
     static void Describe(engine::ComponentDescriptor<DebugFunctionTimeScale>& d) {
@@ -18,9 +19,12 @@ public:
             .Operation("OnValueChanged", &DebugFunctionTimeScale::OnValueChanged);
     }
 
+    void OnActivate() override;
     void OnValueChanged();
 
 private:
+    void ShowValue(float scale);
+
     engine::Handle<engine::Slider> _slider;
     engine::Handle<engine::TextLabel> _valueText;
 };

@@ -185,6 +185,20 @@ TEST_F(DebugPanelTest, TheTimeScaleSliderSetsTheGamesTimeScaleAndItsLabelFromZer
     EXPECT_EQ(PanelText("DebugRoot/TimeScale/Value"), "0");
 }
 
+TEST_F(DebugPanelTest, AfterAReloadTheNewPanelsSliderShowsTheTimeScaleTheGameKept) {
+    WaitForTitle();
+    OpenPanel();
+    DragSliderTo(-1.0f);
+    ASSERT_EQ(engine->Clock().TimeScale(), 0.0f);
+    game::InGameManager* visit = Manager();
+    TapPanel("DebugRoot/Reload");
+    ASSERT_TRUE(RunUntil([&] { return Manager() != nullptr && Manager() != visit && Panel() != nullptr; }));
+    EXPECT_EQ(engine->Clock().TimeScale(), 0.0f);  // the game's, not the panel's
+    OpenPanel();
+    EXPECT_EQ(PanelObject("DebugRoot/TimeScale/Slider")->GetComponent<engine::Slider>()->Value(), 0.0f);
+    EXPECT_EQ(PanelText("DebugRoot/TimeScale/Value"), "0");
+}
+
 TEST_F(DebugPanelTest, TheAdModeSwitchAlternatesOffInRedAndOnInGreenAndShowsAModeSetElsewhere) {
     WaitForTitle();
     game::AdManager* ads = game::AdManager::Instance();
