@@ -14,7 +14,8 @@ public:
     static constexpr const char* kOff = "OFF";
 
     static void Describe(engine::ComponentDescriptor<DebugFunctionAdditive1>& d) {
-        d.Field("m_text", &DebugFunctionAdditive1::m_text).Operation("OnClickButton", &DebugFunctionAdditive1::OnClickButton);
+        d.Field("m_text", &DebugFunctionAdditive1::m_text)
+            .Operation("OnClickButton", &DebugFunctionAdditive1::OnClickButton);
     }
 
     void OnClickButton();

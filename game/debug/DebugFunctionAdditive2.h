@@ -11,7 +11,8 @@ namespace game {
 class DebugFunctionAdditive2 : public DebugFunctionBase {
 public:
     static void Describe(engine::ComponentDescriptor<DebugFunctionAdditive2>& d) {
-        d.Field("m_text", &DebugFunctionAdditive2::m_text).Operation("OnClickButton", &DebugFunctionAdditive2::OnClickButton);
+        d.Field("m_text", &DebugFunctionAdditive2::m_text)
+            .Operation("OnClickButton", &DebugFunctionAdditive2::OnClickButton);
     }
 
     void OnClickButton() {}

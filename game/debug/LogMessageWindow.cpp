@@ -34,9 +34,8 @@ void LogMessageWindow::Initialize() {
     if (const engine::Canvas* canvas = _canvasScaler.Get()) _textWidth = canvas->ReferenceResolution().x - Spacing;
     if (engine::LayoutRect* rect = _stackTraceRect.Get()) rect->SetSizeWithCurrentAnchors(0, _textWidth);
     if (m_listener) return;
-    m_listener = engine::Log::Subscribe([this](const engine::LogMessage& message) {
-        UpdateLogText(message.text, message.stackTrace, message.kind);
-    });
+    m_listener = engine::Log::Subscribe(
+        [this](const engine::LogMessage& message) { UpdateLogText(message.text, message.stackTrace, message.kind); });
 }
 
 void LogMessageWindow::OnDestroyed() { Unsubscribe(); }
@@ -71,8 +70,8 @@ void LogMessageWindow::UpdateLogText(const std::string& text, const std::string&
     RecyclingScrollContent* list = _recyclingScrollContent.Get();
     if (list == nullptr) return;
     m_inHandler = true;
-    list->AddItemData(std::make_shared<LogMessageNodeData>(std::move(line), std::move(trace),
-                                                           [this](const std::string& shown) { ShowStackTrace(shown); }));
+    list->AddItemData(std::make_shared<LogMessageNodeData>(
+        std::move(line), std::move(trace), [this](const std::string& shown) { ShowStackTrace(shown); }));
     m_inHandler = false;
 }
 

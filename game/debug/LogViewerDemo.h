@@ -27,10 +27,14 @@ public:
         engine::LogKind kind = engine::LogKind::Log;
         std::string text;
 
-        static void Describe(engine::FieldTable<Message>& d) { d.Field("kind", &Message::kind).Field("text", &Message::text); }
+        static void Describe(engine::FieldTable<Message>& d) {
+            d.Field("kind", &Message::kind).Field("text", &Message::text);
+        }
     };
 
-    static void Describe(engine::ComponentDescriptor<LogViewerDemo>& d) { d.Field("m_messages", &LogViewerDemo::m_messages); }
+    static void Describe(engine::ComponentDescriptor<LogViewerDemo>& d) {
+        d.Field("m_messages", &LogViewerDemo::m_messages);
+    }
 
     void OnBeforeFirstFrame() override {
         for (const Message& message : m_messages) engine::Log::Write(message.kind, message.text);

@@ -85,7 +85,8 @@ float RecyclingScrollContent::CalculateItemLocalPositionY(int index) const {
 }
 
 void RecyclingScrollContent::SetContentSize() {
-    if (engine::LayoutRect* content = _contentRoot.Get()) content->SetSizeDelta({CalculateContentWidth(), CalculateContentHeight()});
+    if (engine::LayoutRect* content = _contentRoot.Get())
+        content->SetSizeDelta({CalculateContentWidth(), CalculateContentHeight()});
 }
 
 float RecyclingScrollContent::CalculateContentWidth() const {

@@ -35,7 +35,10 @@ public:
         float Bottom = 0.0f;
 
         static void Describe(engine::FieldTable<Padding>& d) {
-            d.Field("Left", &Padding::Left).Field("Right", &Padding::Right).Field("Top", &Padding::Top).Field("Bottom", &Padding::Bottom);
+            d.Field("Left", &Padding::Left)
+                .Field("Right", &Padding::Right)
+                .Field("Top", &Padding::Top)
+                .Field("Bottom", &Padding::Bottom);
         }
     };
 
@@ -79,7 +82,7 @@ private:
     float _spacing = 0.0f;
     int _generateCount = 10;
     std::shared_ptr<engine::ObjectTemplate> _itemObject;
-    glm::vec2 _itemSize{0.0f};  // width, height; canvas units
+    glm::vec2 _itemSize{0.0f};             // width, height; canvas units
     glm::vec2 _contentMoveDistance{0.0f};  // scroll offset at the pool's last move
     std::vector<std::shared_ptr<IListItemData>> _itemDataList;
     std::vector<engine::Handle<ListItemBase>> _itemList;

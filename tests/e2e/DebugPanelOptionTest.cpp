@@ -20,9 +20,10 @@ TEST(DebugPanelOptionTest, OnlyWithTheOptionDoesTheDebugPanelTakeTaps) {
         SCOPED_TRACE(c.option);
         TempFolder data;
         TempFolder scratch;
-        RoadwheelResult result = RunRoadwheel(std::string("--headless ") + c.option + " --data-dir '" + data.Path().string() +
-                                                  "' --replay '" ROADWHEEL_REPLAYS_DIR "/debug_panel_taps.txt'",
-                                              scratch);
+        RoadwheelResult result =
+            RunRoadwheel(std::string("--headless ") + c.option + " --data-dir '" + data.Path().string() +
+                             "' --replay '" ROADWHEEL_REPLAYS_DIR "/debug_panel_taps.txt'",
+                         scratch);
         EXPECT_EQ(result.exitCode, 0) << result.both;
         bool skipped = result.both.find("'SwitchButton'") != std::string::npos;
         EXPECT_EQ(skipped, c.panelGone) << result.both;

@@ -45,7 +45,9 @@ protected:
         engine->GetInput().QueuePointerUp(centre);
         engine->RunFrame();
     }
-    std::string PanelText(const std::string& path) { return PanelObject(path)->GetComponent<engine::TextLabel>()->Text(); }
+    std::string PanelText(const std::string& path) {
+        return PanelObject(path)->GetComponent<engine::TextLabel>()->Text();
+    }
     bool Shown(const std::string& path) { return PanelObject(path)->ActiveInHierarchy(); }
     void OpenPanel() {
         TapPanel("SwitchButton");
@@ -215,7 +217,8 @@ TEST_F(DebugPanelTest, TheAdModeSwitchAlternatesOffInRedAndOnInGreenAndShowsAMod
         const char* text;
         glm::vec4 color;
     };
-    const Step steps[] = {{Mode::InActive, "OFF", {1, 0, 0, 1}}, {Mode::Active, "ON", {0, 1, 0, 1}},
+    const Step steps[] = {{Mode::InActive, "OFF", {1, 0, 0, 1}},
+                          {Mode::Active, "ON", {0, 1, 0, 1}},
                           {Mode::InActive, "OFF", {1, 0, 0, 1}}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.text);

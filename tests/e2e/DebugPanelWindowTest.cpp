@@ -36,7 +36,7 @@ using testing_support::Near;
 using testing_support::Region;
 
 constexpr glm::vec3 kRed{255, 0, 0};
-constexpr glm::vec3 kYellow{255, 235, 4};    // the colour tags' yellow
+constexpr glm::vec3 kYellow{255, 235, 4};       // the colour tags' yellow
 constexpr glm::vec3 kPlainText{230, 237, 243};  // the log line's own label colour
 constexpr glm::vec3 kGreen{0, 255, 0};
 constexpr glm::vec3 kSliderFill{62, 142, 208};
@@ -90,7 +90,8 @@ void RunWithReplay(const std::string& name, const std::string& arguments, Image&
     std::string output = testing_support::ReadAll(log);
     ASSERT_TRUE(WIFEXITED(status)) << output;
     ASSERT_EQ(WEXITSTATUS(status), 0) << output;
-    ASSERT_TRUE(engine::ReadPngFile(png, shot.width, shot.height, shot.rgba)) << "no screenshot at " << png << "\n" << output;
+    ASSERT_TRUE(engine::ReadPngFile(png, shot.width, shot.height, shot.rgba)) << "no screenshot at " << png << "\n"
+                                                                              << output;
     ASSERT_EQ(shot.width, 540);
     ASSERT_EQ(shot.height, 960);
     fs::remove_all(folder);
@@ -104,8 +105,8 @@ TEST(DebugPanelWindowTest, TheLogViewerDrawsPlainWarningAndErrorLinesInTheirColo
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
     PanelLayout layout(4);
     Image shot;
-    RunWithReplay("log-viewer", "--scene Scenes/Demo/LogViewerDemo --replay '" ROADWHEEL_REPLAYS_DIR "/log_viewer_demo.txt'",
-                  shot);
+    RunWithReplay("log-viewer",
+                  "--scene Scenes/Demo/LogViewerDemo --replay '" ROADWHEEL_REPLAYS_DIR "/log_viewer_demo.txt'", shot);
     ASSERT_FALSE(HasFatalFailure());
     // The demo writes a plain line, a warning, two errors from one place, then a plain line: the
     // second error is left out, so the fourth line is plain again.
@@ -113,7 +114,8 @@ TEST(DebugPanelWindowTest, TheLogViewerDrawsPlainWarningAndErrorLinesInTheirColo
         const char* what;
         glm::vec3 colour;
     };
-    const Line lines[] = {{"plain", kPlainText}, {"warning", kYellow}, {"error", kRed}, {"plain after the error", kPlainText}};
+    const Line lines[] = {
+        {"plain", kPlainText}, {"warning", kYellow}, {"error", kRed}, {"plain after the error", kPlainText}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(lines[i].what);
         Region band = layout.Line(i);
@@ -136,7 +138,8 @@ TEST(DebugPanelWindowTest, TheOpenPanelDrawsOverTheDrivingHudWithTheWheelStillSh
     Region fill = layout.Of("DebugRoot/TimeScale/Slider/Fill");
     int fillArea = (fill.right - fill.left + 1) * (fill.top - fill.bottom + 1);
     EXPECT_GT(CountNear(shot, fill, kSliderFill) * 10, fillArea * 9) << "the slider's fill is not drawn";
-    EXPECT_GT(CountNear(shot, layout.Of("DebugRoot/AdMode/Value"), kGreen), 80) << "the ad switch does not read ON in green";
+    EXPECT_GT(CountNear(shot, layout.Of("DebugRoot/AdMode/Value"), kGreen), 80)
+        << "the ad switch does not read ON in green";
 
     // The HUD's wheel below the panel: its sprite, unturned (the finger rests straight up), drawn
     // texel for texel except where the finger's pointer covers it.

@@ -23,8 +23,8 @@ TEST(SiblingOrder, MovingToTheFrontOrEndKeepsTheOthersInOrder) {
         bool last;
         const char* order;
     };
-    const Case cases[] = {{"A", true, "BCDA"}, {"D", false, "DABC"}, {"B", true, "ACDB"},
-                          {"C", false, "CABD"}, {"D", true, "ABCD"}, {"A", false, "ABCD"}};
+    const Case cases[] = {{"A", true, "BCDA"},  {"D", false, "DABC"}, {"B", true, "ACDB"},
+                          {"C", false, "CABD"}, {"D", true, "ABCD"},  {"A", false, "ABCD"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moved);
         engine::EngineOptions options;

@@ -45,7 +45,7 @@ TEST(ScrollView, AFlingCarriesOnSlowingDownOnlyWhenLetGoWhileMovingWithInertia) 
     struct Case {
         const char* name;
         bool inertia;
-        int rest;  // frames the finger stays still before lifting
+        int rest;                  // frames the finger stays still before lifting
         float minCoast, maxCoast;  // distance moved after the finger lifted
     };
     const Case cases[] = {

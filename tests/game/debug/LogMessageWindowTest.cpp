@@ -127,10 +127,14 @@ TEST(LogMessageWindow, RedMessagesWithAStackTraceSeenBeforeAreListedOnceOthersAl
          {{LogKind::Error, "e", "at A"}, {LogKind::Error, "e", "at B"}},
          {"<color=red>e</color>", "<color=red>e</color>"}},
         {"a log line twice, and an error after a warning of the same trace",
-         {{LogKind::Log, "l", "at A"}, {LogKind::Log, "l", "at A"}, {LogKind::Warning, "w", "at A"},
+         {{LogKind::Log, "l", "at A"},
+          {LogKind::Log, "l", "at A"},
+          {LogKind::Warning, "w", "at A"},
           {LogKind::Error, "e", "at A"}},
          {"l", "l", "<color=yellow>w</color>", "<color=red>e</color>"}},
-        {"a message without text", {{LogKind::Error, "", "at A"}, {LogKind::Error, "e", "at A"}}, {"<color=red>e</color>"}},
+        {"a message without text",
+         {{LogKind::Error, "", "at A"}, {LogKind::Error, "e", "at A"}},
+         {"<color=red>e</color>"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,9 +48,10 @@ std::string ListTemplate(const std::string& direction, bool inertia) {
   {"name": "View", "components": [
     {"type": "LayoutRect", "sizeDelta": [400, 500]}, {"type": "Image"},
     {"type": "ScrollView", "content": "View/Content", "vertical": )") +
-           (vertical ? "true" : "false") + R"(, "horizontal": )" + (vertical ? "false" : "true") +
-           R"(, "inertia": )" + (inertia ? "true" : "false") + R"(},
-    {"type": "RecyclingScrollContent", "_direction": ")" + direction + R"(", "_contentRoot": "View/Content",
+           (vertical ? "true" : "false") + R"(, "horizontal": )" + (vertical ? "false" : "true") + R"(, "inertia": )" +
+           (inertia ? "true" : "false") + R"(},
+    {"type": "RecyclingScrollContent", "_direction": ")" +
+           direction + R"(", "_contentRoot": "View/Content",
      "_padding": {"Left": 30, "Right": 40, "Top": 20, "Bottom": 20}, "_spacing": 10, "_generateCount": 10,
      "_itemObject": "Test/Row", "_itemSize": [100, 100]}],
    "children": [{"name": "Content", "components": [
@@ -145,11 +146,9 @@ TEST(RecyclingScrollContent, SizesTheContentForItsEntriesAlongEitherAxis) {
         glm::vec2 size;
     };
     const Case cases[] = {
-        {"Vertical", 0, {100, 20 + 20 - 10}},             // the two paddings minus one spacing
-        {"Vertical", 3, {100, 20 + 20 + 300 + 20}},
-        {"Vertical", 20, {100, 20 + 20 + 2000 + 190}},
-        {"Horizontal", 0, {30 + 40 - 10, 100}},
-        {"Horizontal", 3, {30 + 40 + 300 + 20, 100}},
+        {"Vertical", 0, {100, 20 + 20 - 10}},  // the two paddings minus one spacing
+        {"Vertical", 3, {100, 20 + 20 + 300 + 20}}, {"Vertical", 20, {100, 20 + 20 + 2000 + 190}},
+        {"Horizontal", 0, {30 + 40 - 10, 100}},     {"Horizontal", 3, {30 + 40 + 300 + 20, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.direction) + " " + std::to_string(c.entries));
