@@ -74,6 +74,8 @@ bool ReadFlag(const std::string& option, CommandLine& out) {
         out.gles = true;
     } else if (option == "--help" || option == "-h") {
         out.help = true;
+    } else if (option == "--debug-panel") {
+        out.debugPanel = true;
     } else if (option == "--saved") {
         out.printSaved = true;
     } else if (option == "--trace") {
@@ -139,6 +141,7 @@ const char* UsageText() {
            "  --playground        start in the action kit's playground (with --autoplay N: N strikes)\n"
            "  --setting S.KEY=V   override a project setting for this run (V as JSON, else text),\n"
            "                      e.g. --setting ads.interstitialEveryNthNext=3\n"
+           "  --debug-panel       keep the in-game debug panel; its log viewer captures from the start\n"
            "  --saved             print every saved value and exit\n"
            "  --save KEY=VALUE    write one saved value (lists as [3,1]) and exit\n"
            "  --help              this text\n";

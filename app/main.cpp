@@ -129,6 +129,7 @@ int RunPlaygroundAutoplay(engine::Engine& engine, const app::CommandLine& comman
 int RunGame(const app::CommandLine& commandLine) {
     engine::Engine engine(MakeOptions(commandLine));
     game::RegisterGameTypes(engine);
+    engine.App().SetDeveloperTools(commandLine.debugPanel);
     // Opened before the first frame: a store that cannot be opened or is not ours stops the game
     // here, with its reason, rather than halfway through a stage's set-up.
     engine.Preferences();

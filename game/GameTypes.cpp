@@ -54,7 +54,21 @@
 #include "game/widgets/IconText.h"
 #include "game/widgets/NumberSpriteController.h"
 #include "game/widgets/OneShotEffectController.h"
+#include "game/debug/DebugFunctionAdditive1.h"
+#include "game/debug/DebugFunctionAdditive2.h"
+#include "game/debug/DebugFunctionBackTitle.h"
+#include "game/debug/DebugFunctionDebugLog.h"
+#include "game/debug/DebugFunctionDeleteSaveData.h"
+#include "game/debug/DebugFunctionManager.h"
+#include "game/debug/DebugFunctionSwitchAdvertisingMode.h"
+#include "game/debug/DebugFunctionTimeScale.h"
+#include "game/debug/FpsDisplay.h"
+#include "game/debug/Test.h"
+#include "game/debug/LogMessageNode.h"
+#include "game/debug/LogViewerDemo.h"
+#include "game/debug/LogMessageWindow.h"
 #include "game/widgets/PlayAnimationOnActivate.h"
+#include "game/widgets/RecyclingScrollContent.h"
 #include "game/widgets/SyncAnimator.h"
 #include "game/widgets/SyncAnimatorElement.h"
 #include "game/widgets/TextButton.h"
@@ -90,6 +104,20 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<SyncAnimator>("SyncAnimator");
     registry.Register<SyncAnimatorElement>("SyncAnimatorElement");
     registry.Register<WaitClickButton>("WaitClickButton");
+    registry.Register<RecyclingScrollContent>("RecyclingScrollContent");
+    registry.Register<LogMessageWindow>("LogMessageWindow");
+    registry.Register<LogMessageNode>("LogMessageNode");
+    registry.Register<LogViewerDemo>("LogViewerDemo");
+    registry.Register<DebugFunctionAdditive1>("DebugFunctionAdditive1");
+    registry.Register<DebugFunctionAdditive2>("DebugFunctionAdditive2");
+    registry.Register<DebugFunctionBackTitle>("DebugFunctionBackTitle");
+    registry.Register<DebugFunctionDebugLog>("DebugFunctionDebugLog");
+    registry.Register<DebugFunctionDeleteSaveData>("DebugFunctionDeleteSaveData");
+    registry.Register<DebugFunctionManager>("DebugFunctionManager");
+    registry.Register<DebugFunctionSwitchAdvertisingMode>("DebugFunctionSwitchAdvertisingMode");
+    registry.Register<DebugFunctionTimeScale>("DebugFunctionTimeScale");
+    registry.Register<FpsDisplay>("FpsDisplay");
+    registry.Register<Test>("Test");
     registry.Register<TextButton>("TextButton");
     registry.Register<IconText>("IconText");
     registry.Register<NumberSpriteController>("NumberSpriteController");

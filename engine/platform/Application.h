@@ -30,6 +30,10 @@ public:
     void SetQuitOnFailure(bool quit) { m_quitOnFailure = quit; }
 
     bool IsPaused() const { return m_paused; }
+    // Whether this launch asked for the developer tools (the debug panel); off unless the
+    // executable's launch option turns it on before the first frame.
+    bool DeveloperTools() const { return m_developerTools; }
+    void SetDeveloperTools(bool on) { m_developerTools = on; }
     bool RunInBackground() const { return m_runInBackground; }
     void SetRunInBackground(bool run) { m_runInBackground = run; }
 
@@ -57,6 +61,7 @@ private:
     std::optional<std::string> m_failureReason;
     bool m_paused = false;
     bool m_runInBackground = false;
+    bool m_developerTools = false;
     std::optional<NetworkReachability> m_forcedReachability;
 };
 

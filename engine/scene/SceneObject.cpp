@@ -83,6 +83,34 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     UpdateActiveInHierarchy(parentActive);
 }
 
+namespace {
+
+// Rotates the element at from to the place of to, keeping the order of the others; no allocation.
+template <typename Vector>
+void MoveElement(Vector& elements, std::size_t from, std::size_t to) {
+    auto begin = elements.begin();
+    if (from < to) std::rotate(begin + from, begin + from + 1, begin + to + 1);
+    if (to < from) std::rotate(begin + to, begin + from, begin + from + 1);
+}
+
+}  // namespace
+
+void SceneObject::MoveToSiblingEnd(bool last) {
+    SceneObject* parent = Parent();
+    if (parent == nullptr) return;
+    auto& owners = parent->m_children;
+    auto& nodes = parent->m_node.m_children;
+    auto owner = std::find_if(owners.begin(), owners.end(), [this](const auto& c) { return c.get() == this; });
+    auto node = std::find(nodes.begin(), nodes.end(), &m_node);
+    std::size_t end = last ? owners.size() - 1 : 0;
+    MoveElement(owners, static_cast<std::size_t>(owner - owners.begin()), end);
+    MoveElement(nodes, static_cast<std::size_t>(node - nodes.begin()), end);
+}
+
+void SceneObject::SetAsFirstSibling() { MoveToSiblingEnd(false); }
+
+void SceneObject::SetAsLastSibling() { MoveToSiblingEnd(true); }
+
 SceneObject* SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
     SceneObject* raw = child.get();
     raw->m_node.m_parent = &m_node;

@@ -41,6 +41,10 @@ public:
     // world position, rotation and size are kept, otherwise the local ones.
     void SetParent(SceneObject* parent, bool keepWorld = true);
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return m_children; }
+    // Moves this object to the front (drawn first) or the end (drawn last) of its parent's
+    // children; the others keep their order. Nothing happens at the top of a scene.
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
     // Takes ownership of a detached object as the last child, keeping its local placement.
     SceneObject* AdoptChild(std::unique_ptr<SceneObject> child);
     // A descendant by a path of names separated by '/', or nullptr.
@@ -112,6 +116,7 @@ private:
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
     std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
+    void MoveToSiblingEnd(bool last);
     std::unique_ptr<Component> DetachComponent(Component* component);
 
     std::string m_name;

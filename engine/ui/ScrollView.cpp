@@ -1,9 +1,11 @@
 #include "engine/ui/ScrollView.h"
 
+#include "engine/engine/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutRect.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -78,13 +80,55 @@ void ScrollView::SetHorizontalNormalizedPosition(float position) {
     SetOffset({std::clamp(position, 0.0f, 1.0f) * ScrollRange().x, Offset().y});
 }
 
+void ScrollView::OnBeginDrag(const PointerEventData& /*event*/) {
+    m_dragging = true;
+    m_dragDelta = glm::vec2(0.0f);
+    m_velocity = glm::vec2(0.0f);
+}
+
 void ScrollView::OnDrag(const PointerEventData& event) {
     // Screen pixels to the viewport's units.
     const LayoutRect* viewport = Viewport();
     if (viewport == nullptr) return;
     glm::vec3 scale = viewport->Node().LossyScale();
     glm::vec2 delta = event.delta / glm::max(glm::vec2(scale), glm::vec2(1e-6f));
+    m_dragDelta += delta;
     ScrollBy(delta);
+}
+
+void ScrollView::OnEndDrag(const PointerEventData& /*event*/) {
+    TrackVelocity();
+    m_dragging = false;
+    if (!m_inertia) m_velocity = glm::vec2(0.0f);
+}
+
+void ScrollView::OnFrame() {
+    if (m_dragging) {
+        TrackVelocity();
+    } else if (m_velocity != glm::vec2(0.0f)) {
+        Coast();
+    }
+}
+
+void ScrollView::TrackVelocity() {
+    float seconds = Engine::Current().Clock().UnscaledDeltaTime();
+    if (seconds <= 0.0f) return;
+    // Mostly the latest frame's speed, so a finger that stops before lifting flings little.
+    m_velocity = glm::mix(m_velocity, m_dragDelta / seconds, 0.8f);
+    m_dragDelta = glm::vec2(0.0f);
+}
+
+void ScrollView::Coast() {
+    float seconds = Engine::Current().Clock().UnscaledDeltaTime();
+    glm::vec2 before = Offset();
+    glm::vec2 asked = m_velocity * seconds;
+    ScrollBy(asked);
+    glm::vec2 moved = Offset() - before;
+    // An axis that met an end (moved less than asked) stops there.
+    if (std::abs(moved.x) + 1e-3f < std::abs(asked.x)) m_velocity.x = 0.0f;
+    if (std::abs(moved.y) + 1e-3f < std::abs(asked.y)) m_velocity.y = 0.0f;
+    m_velocity *= std::pow(m_decelerationRate, seconds);
+    if (glm::length(m_velocity) < kRestSpeed) m_velocity = glm::vec2(0.0f);
 }
 
 }  // namespace engine
