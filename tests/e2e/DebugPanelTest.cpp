@@ -172,7 +172,9 @@ TEST_F(DebugPanelTest, TheTimeScaleSliderSetsTheGamesTimeScaleAndItsLabelFromZer
         SCOPED_TRACE(c.label);
         DragSliderTo(c.along);
         EXPECT_NEAR(engine->Clock().TimeScale(), c.scale, 1e-4f);
-        if (c.scale == 0.0f || c.scale == 2.0f) EXPECT_EQ(PanelText("DebugRoot/TimeScale/Value"), c.label);
+        if (c.scale == 0.0f || c.scale == 2.0f) {
+            EXPECT_EQ(PanelText("DebugRoot/TimeScale/Value"), c.label);
+        }
     }
     // A value between the ends, set as the slider sets it, reads as a plain decimal.
     PanelObject("DebugRoot/TimeScale/Slider")->GetComponent<engine::Slider>()->SetValue(1.25f);

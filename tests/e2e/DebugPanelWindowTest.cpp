@@ -122,7 +122,9 @@ TEST(DebugPanelWindowTest, TheLogViewerDrawsPlainWarningAndErrorLinesInTheirColo
         int own = CountNear(shot, band, lines[i].colour);
         EXPECT_GT(own, 80) << "line " << i << " is not drawn in its colour";
         for (glm::vec3 other : {kPlainText, kYellow, kRed}) {
-            if (other != lines[i].colour) EXPECT_LT(CountNear(shot, band, other), own / 10) << "line " << i;
+            if (other != lines[i].colour) {
+                EXPECT_LT(CountNear(shot, band, other), own / 10) << "line " << i;
+            }
         }
     }
 }
