@@ -34,6 +34,8 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const* argv, C
             out.headless = true;
         } else if (option == "--help" || option == "-h") {
             out.help = true;
+        } else if (option == "--title") {
+            out.title = true;
         } else if (option == "--saved") {
             out.printSaved = true;
         } else if (option == "--frames") {
@@ -69,6 +71,7 @@ const char* UsageText() {
            "  --scene PATH        run this scene (e.g. Scenes/Demo/RenderDemo) instead of the boot scene\n"
            "  --screenshot FILE   save the last frame as PNG at exit (windowed runs)\n"
            "  --autoplay N        the autopilot plays N stages through the on-screen wheel (with --headless)\n"
+           "  --title             start on the title screen (stage, points, skin shop)\n"
            "  --saved             print every saved value and exit\n"
            "  --save KEY=VALUE    write one saved value (lists as [3,1]) and exit\n"
            "  --help              this text\n";

@@ -17,6 +17,7 @@ struct CommandLine {
     std::string scene;              // a scene path to run instead of build index 0
     std::string screenshot;         // PNG written at exit
     int autoplay = 0;               // stages the autopilot plays
+    bool title = false;             // the set-up opens the title screen instead of a stage
     bool printSaved = false;
     std::vector<std::string> saves;  // key=value assignments
 };

@@ -8,6 +8,10 @@
 #include "game/GameTypes.h"
 #include "game/data/SavedDataCommands.h"
 #include "game/debug/Autopilot.h"
+#include "game/scenes/SetupManager.h"
+
+#include <atomic>
+#include <csignal>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +19,34 @@
 #include <iostream>
 
 namespace {
+
+// A termination request (SIGTERM) quits in order, like closing the window: the quitting hooks
+// still save what they save.
+std::atomic<engine::Application*> g_terminationTarget = nullptr;
+
+void RequestQuitOnTermination(int /*signal*/) {
+    if (engine::Application* app = g_terminationTarget.load()) app->Quit();
+}
+
+class TerminationQuits {
+public:
+    explicit TerminationQuits(engine::Application& app) {
+        g_terminationTarget = &app;
+        struct sigaction action {};
+        action.sa_handler = RequestQuitOnTermination;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, &m_previous);
+    }
+    ~TerminationQuits() {
+        sigaction(SIGTERM, &m_previous, nullptr);
+        g_terminationTarget = nullptr;
+    }
+    TerminationQuits(const TerminationQuits&) = delete;
+    TerminationQuits& operator=(const TerminationQuits&) = delete;
+
+private:
+    struct sigaction m_previous {};
+};
 
 engine::EngineOptions MakeOptions(const app::CommandLine& commandLine) {
     engine::EngineOptions options;
@@ -86,6 +118,8 @@ int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine, con
 int RunGame(const app::CommandLine& commandLine) {
     engine::Engine engine(MakeOptions(commandLine));
     game::RegisterGameTypes(engine);
+    TerminationQuits terminationQuits(engine.App());
+    if (commandLine.title) engine.App().AddLaunchOption(game::SetupManager::kTitleLaunchOption);
     // Opened before the first frame: a store that cannot be opened or is not ours stops the game
     // here, with its reason, rather than halfway through a stage's set-up.
     engine.Preferences();

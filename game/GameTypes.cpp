@@ -24,7 +24,13 @@
 #include "game/sound/PlayBgmOnStart.h"
 #include "game/scenes/SetupManager.h"
 #include "game/scenes/SceneTransitionManager.h"
+#include "game/title/AndroidBackKeyManager.h"
+#include "game/title/ApplicationManager.h"
+#include "game/title/ApplicationQuitDialog.h"
 #include "game/title/DialogManager.h"
+#include "game/title/NoPointDialog.h"
+#include "game/title/PurchaseDialog.h"
+#include "game/title/ThumbnailController.h"
 #include "game/ingame/MainCamera.h"
 #include "game/ingame/SkySphere.h"
 #include "game/sound/AnimationEvent.h"
@@ -58,6 +64,12 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<SetupManager>("SetupManager");
     registry.Register<SceneTransitionManager>("SceneTransitionManager");
     registry.Register<DialogManager>("DialogManager");
+    registry.Register<ApplicationQuitDialog>("ApplicationQuitDialog");
+    registry.Register<PurchaseDialog>("PurchaseDialog");
+    registry.Register<NoPointDialog>("NoPointDialog");
+    registry.Register<ThumbnailController>("ThumbnailController");
+    registry.Register<AndroidBackKeyManager>("AndroidBackKeyManager");
+    registry.Register<ApplicationManager>("ApplicationManager");
     registry.Register<MainCamera>("MainCamera");
     registry.Register<SkySphere>("SkySphere");
     registry.Register<Marukage>("Marukage");

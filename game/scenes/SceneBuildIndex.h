@@ -8,6 +8,8 @@ struct SceneBuildIndex {
     static constexpr int LoadingScene = 1;  // listed, never loaded
     static constexpr int SetupScene = 2;
     static constexpr int InGameScene = 3;
+    static constexpr int TitleScene = 4;   // reached with the "title" launch option
+    static constexpr int ResultScene = 5;  // listed, never loaded by the game's flow
 };
 
 }  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/ui/Sprite.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+
+namespace game {
+
+// A skin's picture and price as a thumbnail shows them.
+class ThumbnailData {
+public:
+    ThumbnailData(std::shared_ptr<engine::Sprite> sprite, glm::vec2 sizeDelta, std::int32_t price)
+        : Sprite(std::move(sprite)), SizeDelta(sizeDelta), Price(price) {}
+
+    std::shared_ptr<engine::Sprite> Sprite;  // may be empty
+    glm::vec2 SizeDelta;                     // the picture's width and height, UI units
+    std::int32_t Price;                      // points
+};
+
+}  // namespace game
