@@ -10,6 +10,7 @@
 #include "game/action/ActionCollider.h"
 #include "game/action/ActionCollider2D.h"
 #include "game/framework/StateMachineRunner.h"
+#include "game/ingame/CarSkin.h"
 #include "game/ingame/CarUserControl.h"
 #include "game/ingame/CrashCollider.h"
 #include "game/ingame/DeadZone.h"
@@ -31,6 +32,14 @@
 #include "game/title/NoPointDialog.h"
 #include "game/title/PurchaseDialog.h"
 #include "game/title/ThumbnailController.h"
+#include "game/title/CharacterSelectController.h"
+#include "game/title/CharacterSkinNodeController.h"
+#include "game/title/ResultManager.h"
+#include "game/title/ResultTransition.h"
+#include "game/title/SkinSelectViewController.h"
+#include "game/title/StartViewController.h"
+#include "game/title/TitleManager.h"
+#include "game/title/TitleTransition.h"
 #include "game/ingame/MainCamera.h"
 #include "game/ingame/SkySphere.h"
 #include "game/sound/AnimationEvent.h"
@@ -57,6 +66,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<Global>("Global");
     registry.Register<CourseLine>("CourseLine");
     registry.Register<InGameManager>("InGameManager");
+    registry.Register<CarSkin>("CarSkin");
     registry.Register<InGameTransition>("InGameTransition");
     registry.Register<InGameUI>("InGameUI");
     registry.Register<BootManager>("BootManager");
@@ -68,6 +78,14 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<PurchaseDialog>("PurchaseDialog");
     registry.Register<NoPointDialog>("NoPointDialog");
     registry.Register<ThumbnailController>("ThumbnailController");
+    registry.Register<TitleManager>("TitleManager");
+    registry.Register<TitleTransition>("TitleTransition");
+    registry.Register<StartViewController>("StartViewController");
+    registry.Register<SkinSelectViewController>("SkinSelectViewController");
+    registry.Register<CharacterSelectController>("CharacterSelectController");
+    registry.Register<CharacterSkinNodeController>("CharacterSkinNodeController");
+    registry.Register<ResultManager>("ResultManager");
+    registry.Register<ResultTransition>("ResultTransition");
     registry.Register<AndroidBackKeyManager>("AndroidBackKeyManager");
     registry.Register<ApplicationManager>("ApplicationManager");
     registry.Register<MainCamera>("MainCamera");

@@ -28,6 +28,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
@@ -67,6 +68,7 @@ void RegisterEngineTypes(Engine& engine) {
     registry.Register<ScrollView>("ScrollView");
     registry.Register<CanvasGroup>("CanvasGroup");
     registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    registry.Register<GridLayoutGroup>("GridLayoutGroup");
     registry.Register<Animator>("Animator");
     registry.Register<AudioSource>("AudioSource");
     RegisterTextureType(engine.Resources());
