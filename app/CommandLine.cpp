@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <functional>
 
 namespace app {
 
@@ -19,59 +21,130 @@ bool ParseNumber(const std::string& text, Number& value) {
     }
 }
 
+// An option that takes a value: its reader stores the text and says whether it was good.
+struct ValueOption {
+    const char* name;
+    const char* error;  // what the option needs, shown when the value is missing or bad
+    std::function<bool(const std::string&, CommandLine&)> read;
+};
+
+bool NotEmpty(const std::string& text, std::string& target) {
+    target = text;
+    return !text.empty();
+}
+
+const std::vector<ValueOption>& ValueOptions() {
+    static const std::vector<ValueOption> options = {
+        {"--frames", "--frames needs a whole number of frames (1 or more)",
+         [](const std::string& text, CommandLine& out) { return ParseNumber(text, out.frames) && out.frames > 0; }},
+        {"--seconds", "--seconds needs a number of seconds above 0",
+         [](const std::string& text, CommandLine& out) { return ParseNumber(text, out.seconds) && out.seconds > 0.0; }},
+        {"--autoplay", "--autoplay needs a number of stages (1 or more)",
+         [](const std::string& text, CommandLine& out) {
+             return ParseNumber(text, out.autoplay) && out.autoplay >= 1;
+         }},
+        {"--data-dir", "--data-dir needs a folder",
+         [](const std::string& text, CommandLine& out) { return NotEmpty(text, out.dataDir); }},
+        {"--scene", "--scene needs a scene path such as Scenes/Boot",
+         [](const std::string& text, CommandLine& out) { return NotEmpty(text, out.scene); }},
+        {"--screenshot", "--screenshot needs a PNG file name",
+         [](const std::string& text, CommandLine& out) { return NotEmpty(text, out.screenshot); }},
+        {"--replay", "--replay needs a replay script file",
+         [](const std::string& text, CommandLine& out) { return NotEmpty(text, out.replay); }},
+        {"--record", "--record needs a file to write the replay script to",
+         [](const std::string& text, CommandLine& out) { return NotEmpty(text, out.record); }},
+        {"--setting", "--setting needs section.key=value",
+         [](const std::string& text, CommandLine& out) {
+             out.settings.push_back(text);
+             return text.find('=') != std::string::npos;
+         }},
+        {"--save", "--save needs key=value",
+         [](const std::string& text, CommandLine& out) {
+             out.saves.push_back(text);
+             return text.find('=') != std::string::npos;
+         }},
+    };
+    return options;
+}
+
+bool ReadFlag(const std::string& option, CommandLine& out) {
+    if (option == "--headless") {
+        out.headless = true;
+    } else if (option == "--gles") {
+        out.gles = true;
+    } else if (option == "--help" || option == "-h") {
+        out.help = true;
+    } else if (option == "--saved") {
+        out.printSaved = true;
+    } else if (option == "--trace") {
+        out.trace = true;
+    } else if (option == "--verbose") {
+        out.verbose = true;
+    } else if (option == "--playground") {
+        out.playground = true;
+    } else if (option == "--title") {
+        out.title = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Options that cannot go together, refused before anything runs.
+std::optional<std::string> CheckCombination(const CommandLine& out) {
+    if (out.headless && !out.screenshot.empty()) {
+        return "--screenshot needs a window: it cannot be used with --headless";
+    }
+    if (out.playground && !out.scene.empty()) return "--playground and --scene both choose the first scene; give one";
+    if (out.title && (out.playground || !out.scene.empty())) {
+        return "--title starts the game on its title screen; it cannot go with --playground or --scene";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ParseCommandLine(int argc, const char* const* argv, CommandLine& out) {
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
-        auto value = [&](std::string& text) -> bool {
-            if (i + 1 >= argc) return false;
-            text = argv[++i];
-            return true;
-        };
-        std::string text;
-        if (option == "--headless") {
-            out.headless = true;
-        } else if (option == "--help" || option == "-h") {
-            out.help = true;
-        } else if (option == "--title") {
-            out.title = true;
-        } else if (option == "--saved") {
-            out.printSaved = true;
-        } else if (option == "--frames") {
-            if (!value(text) || !ParseNumber(text, out.frames)) return "--frames needs a whole number of frames";
-        } else if (option == "--seconds") {
-            if (!value(text) || !ParseNumber(text, out.seconds)) return "--seconds needs a number of seconds";
-        } else if (option == "--autoplay") {
-            if (!value(text) || !ParseNumber(text, out.autoplay) || out.autoplay < 1) {
-                return "--autoplay needs a number of stages (1 or more)";
-            }
-        } else if (option == "--data-dir") {
-            if (!value(out.dataDir) || out.dataDir.empty()) return "--data-dir needs a folder";
-        } else if (option == "--scene") {
-            if (!value(out.scene) || out.scene.empty()) return "--scene needs a scene path such as Scenes/Boot";
-        } else if (option == "--screenshot") {
-            if (!value(out.screenshot) || out.screenshot.empty()) return "--screenshot needs a PNG file name";
-        } else if (option == "--save") {
-            if (!value(text) || text.find('=') == std::string::npos) return "--save needs key=value";
-            out.saves.push_back(text);
+        if (ReadFlag(option, out)) continue;
+        std::size_t equals = option.find('=');
+        std::string name = option.substr(0, equals);
+        auto found = std::find_if(ValueOptions().begin(), ValueOptions().end(),
+                                  [&](const ValueOption& each) { return name == each.name; });
+        if (found == ValueOptions().end()) return "unknown option '" + option + "' (see --help)";
+        std::string value;
+        if (equals != std::string::npos) {
+            value = option.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
         } else {
-            return "unknown option '" + option + "' (see --help)";
+            return std::string(found->error);
         }
+        if (!found->read(value, out)) return std::string(found->error);
     }
-    return std::nullopt;
+    return CheckCombination(out);
 }
 
 const char* UsageText() {
-    return "usage: roadwheel [options]\n"
+    return "usage: roadwheel [options]   (an option's value may also follow '=': --frames=600)\n"
            "  --headless          no window and no sound device; a deterministic 1/60 s clock\n"
-           "  --frames N          stop after N frames, then quit in order\n"
-           "  --seconds S         stop after S seconds of game time, then quit in order\n"
+           "  --frames N          stop after N frames (1 or more), then quit in order\n"
+           "  --seconds S         stop after S seconds of game time (above 0), then quit in order\n"
            "  --data-dir DIR      where saved progress is kept (default: $XDG_DATA_HOME/roadwheel)\n"
            "  --scene PATH        run this scene (e.g. Scenes/Demo/RenderDemo) instead of the boot scene\n"
-           "  --screenshot FILE   save the last frame as PNG at exit (windowed runs)\n"
+           "  --gles              ask for OpenGL ES 3.0 first, as on a phone (windowed runs)\n"
+           "  --screenshot FILE   save the last frame as PNG at exit (windowed runs only)\n"
            "  --autoplay N        the autopilot plays N stages through the on-screen wheel (with --headless)\n"
+           "  --replay FILE       play the input of a replay script at its game times\n"
+           "  --record FILE       write this run's input (a player's or the autopilot's) as a replay script\n"
+           "  --trace             print a line per flow state, saved value, scene load, error and warning,\n"
+           "                      and the final state at exit\n"
+           "  --verbose           print info messages of the log too (normally only warnings and errors)\n"
+           "  --playground        start in the action kit's playground (with --autoplay N: N strikes)\n"
            "  --title             start on the title screen (stage, points, skin shop)\n"
+           "  --setting S.KEY=V   override a project setting for this run (V as JSON, else text),\n"
+           "                      e.g. --setting ads.interstitialEveryNthNext=3\n"
            "  --saved             print every saved value and exit\n"
            "  --save KEY=VALUE    write one saved value (lists as [3,1]) and exit\n"
            "  --help              this text\n";

@@ -10,19 +10,27 @@ namespace app {
 // What the executable was asked to do.
 struct CommandLine {
     bool headless = false;
+    bool gles = false;              // a windowed run asks for OpenGL ES 3.0 first
     bool help = false;
+    bool verbose = false;           // info messages on the console too
+    bool trace = false;             // trace lines on standard output
     std::uint64_t frames = 0;       // 0: no limit
     double seconds = 0.0;           // game seconds; 0: no limit
     std::string dataDir;            // empty: the user's data folder
     std::string scene;              // a scene path to run instead of build index 0
     std::string screenshot;         // PNG written at exit
-    int autoplay = 0;               // stages the autopilot plays
+    std::string replay;             // a replay script to play
+    std::string record;             // where to write the input as a replay script
+    int autoplay = 0;               // stages the autopilot plays (strikes in the playground)
+    bool playground = false;        // start in the action kit's playground
     bool title = false;             // the set-up opens the title screen instead of a stage
     bool printSaved = false;
     std::vector<std::string> saves;  // key=value assignments
+    std::vector<std::string> settings;  // section.key=value overrides of the project settings
 };
 
-// Parses argv; returns an error text naming the bad option, or nullopt.
+// Parses argv; options with a value take it as the next argument or after '=' (--frames=600).
+// Returns an error text naming the bad option, or nullopt.
 std::optional<std::string> ParseCommandLine(int argc, const char* const* argv, CommandLine& out);
 
 const char* UsageText();

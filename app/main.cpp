@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/RunInstruments.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
@@ -8,6 +9,9 @@
 #include "game/GameTypes.h"
 #include "game/data/SavedDataCommands.h"
 #include "game/debug/Autopilot.h"
+#include "game/ingame/Global.h"
+#include "game/debug/PlaygroundAutopilot.h"
+#include "game/scenes/SceneBuildIndex.h"
 #include "game/scenes/SetupManager.h"
 
 #include <atomic>
@@ -52,11 +56,15 @@ engine::EngineOptions MakeOptions(const app::CommandLine& commandLine) {
     engine::EngineOptions options;
     options.assetsRoot = ROADWHEEL_ASSETS_DIR;
     options.dataDir = commandLine.dataDir.empty() ? app::DefaultDataDir() : commandLine.dataDir;
+    for (const std::string& assignment : commandLine.settings) {
+        options.settingsPatch.merge_patch(engine::ProjectSettings::PatchFromAssignment(assignment));
+    }
     if (!commandLine.headless) {
-        auto settings = engine::ProjectSettings::Load(options.assetsRoot / "ProjectSettings.json");
+        auto settings = engine::ProjectSettings::Load(options.assetsRoot / "ProjectSettings.json", options.settingsPatch);
         engine::SdlPlatformOptions window;
         window.widthPoints = settings.WindowWidth();
         window.heightPoints = settings.WindowHeight();
+        window.embeddedGlFirst = commandLine.gles;
         options.platform = std::make_unique<engine::SdlPlatform>(window);
     }
     return options;
@@ -70,8 +78,14 @@ int RunSavedDataCommands(const app::CommandLine& commandLine) {
     engine::Engine engine(std::move(options));
     game::RegisterGameTypes(engine);
     int status = 0;
-    for (const std::string& assignment : commandLine.saves) {
-        status = std::max(status, game::WriteSavedValue(assignment, std::cerr));
+    if (!commandLine.saves.empty()) {
+        // Values are checked against the tuning the game plays with (the last stage).
+        auto param = engine.Resources().Load<game::GlobalParam>(game::Global::kParamResource);
+        if (!param) return 1;  // the resource folder logged why
+        const game::SavedValueLimits limits{.stageMax = param->Stage.STAGE_MAX};
+        for (const std::string& assignment : commandLine.saves) {
+            status = std::max(status, game::WriteSavedValue(assignment, limits, std::cerr));
+        }
     }
     if (commandLine.printSaved) status = std::max(status, game::PrintSavedValues(std::cout));
     return status;
@@ -83,9 +97,21 @@ bool RunUntilLoaded(engine::Engine& engine, const engine::SceneLoadOperation& fi
     return !firstScene.Failed();
 }
 
+bool LimitReached(engine::Engine& engine, const app::CommandLine& commandLine) {
+    const engine::GameClock& clock = engine.Clock();
+    return (commandLine.frames > 0 && clock.FrameCount() >= commandLine.frames) ||
+           (commandLine.seconds > 0.0 && clock.Time() >= commandLine.seconds);
+}
+
+// Frames until a quit is asked for (the window, a replay's end) or a limit is reached.
+void RunFrames(engine::Engine& engine, const app::CommandLine& commandLine) {
+    while (!engine.App().IsQuitRequested() && !LimitReached(engine, commandLine)) engine.RunFrame();
+}
+
 // The autopilot plays stages and prints a line per stage and a total; --frames and --seconds
 // still end the run early (a windowed run can then keep a screenshot of the drive).
-int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine, const engine::SceneLoadOperation& firstScene) {
+int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine,
+                const engine::SceneLoadOperation& firstScene) {
     int stages = commandLine.autoplay;
     engine::Log::SetPrintToStandardError(false);
     engine::Log::SetCaptureStackTraces(false);
@@ -96,23 +122,40 @@ int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine, con
     };
     if (!RunUntilLoaded(engine, firstScene)) return 1;
     auto wallStart = std::chrono::steady_clock::now();
-    auto limitReached = [&] {
-        const engine::GameClock& clock = engine.Clock();
-        return (commandLine.frames > 0 && clock.FrameCount() >= commandLine.frames) ||
-               (commandLine.seconds > 0.0 && clock.Time() >= commandLine.seconds);
-    };
-    while (!autopilot.Finished() && !engine.App().IsQuitRequested() && !limitReached()) {
+    while (!autopilot.Finished() && !engine.App().IsQuitRequested() && !LimitReached(engine, commandLine)) {
         autopilot.BeforeFrame(engine);
         engine.RunFrame();
     }
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    double gameSeconds = engine.Clock().Time();
-    engine.Shutdown();
-    std::printf("total: %zu stages, %.1f s game time, %.2f s wall time\n", autopilot.Results().size(), gameSeconds,
-                wallSeconds);
+    std::printf("total: %zu stages, %.1f s game time, %.2f s wall time\n", autopilot.Results().size(),
+                engine.Clock().Time(), wallSeconds);
+    std::fflush(stdout);
     bool allCleared = !autopilot.GaveUp() && static_cast<int>(autopilot.Results().size()) == stages;
     for (const auto& result : autopilot.Results()) allCleared = allCleared && result.cleared;
     return allCleared ? 0 : 1;
+}
+
+// The playground's autopilot strikes N times and prints a line per strike and a total; exit 0
+// when every strike hit a target.
+int RunPlaygroundAutoplay(engine::Engine& engine, const app::CommandLine& commandLine) {
+    engine::Log::SetPrintToStandardError(false);
+    engine::Log::SetCaptureStackTraces(false);
+    game::PlaygroundAutopilot autopilot(commandLine.autoplay);
+    autopilot.onStrikeEnd = [](const game::PlaygroundAutopilot::StrikeResult& result) {
+        std::printf("%s\n", game::PlaygroundAutopilot::Describe(result).c_str());
+        std::fflush(stdout);
+    };
+    while (!autopilot.Finished() && !engine.App().IsQuitRequested() && !LimitReached(engine, commandLine)) {
+        autopilot.BeforeFrame(engine);
+        engine.RunFrame();
+    }
+    int hits = autopilot.Results().empty() ? 0 : autopilot.Results().back().hitsAfter;
+    std::printf("total: %zu strikes, %d hits, %.1f s game time\n", autopilot.Results().size(), hits,
+                engine.Clock().Time());
+    std::fflush(stdout);
+    bool allHit = !autopilot.GaveUp() && static_cast<int>(autopilot.Results().size()) == commandLine.autoplay;
+    for (const auto& result : autopilot.Results()) allHit = allHit && result.hit;
+    return allHit ? 0 : 1;
 }
 
 int RunGame(const app::CommandLine& commandLine) {
@@ -125,16 +168,23 @@ int RunGame(const app::CommandLine& commandLine) {
     engine.Preferences();
     auto* render = engine.System<engine::RenderSystem>();
     if (!commandLine.screenshot.empty() && render != nullptr) render->KeepFrames(true);
+    app::RunInstruments instruments(engine, commandLine);
 
-    auto firstScene = commandLine.scene.empty()
+    auto firstScene = commandLine.playground ? engine.Scenes().LoadAsync(game::SceneBuildIndex::PlaygroundScene)
+                      : commandLine.scene.empty()
                           ? engine.Scenes().LoadAsync(0)
                           : engine.Scenes().LoadAsync(commandLine.scene, engine::LoadSceneMode::Single);
     int status = 0;
-    if (commandLine.autoplay > 0) {
+    if (commandLine.autoplay > 0 && commandLine.playground) {
+        if (RunUntilLoaded(engine, *firstScene)) status = RunPlaygroundAutoplay(engine, commandLine);
+    } else if (commandLine.autoplay > 0) {
         status = RunAutoplay(engine, commandLine, *firstScene);
     } else if (RunUntilLoaded(engine, *firstScene)) {
-        engine.Run(commandLine.frames, commandLine.seconds);
+        RunFrames(engine, commandLine);
     }
+    instruments.EndRun();
+    engine.Shutdown();
+    instruments.PrintFinal();
     // Without its first scene the run could never show anything.
     if (firstScene->Failed()) {
         std::fprintf(stderr, "roadwheel: the first scene cannot be loaded: %s\n", firstScene->Error().c_str());
@@ -163,6 +213,7 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText(), stdout);
         return 0;
     }
+    engine::Log::SetPrintInfo(commandLine.verbose);
     try {
         if (commandLine.printSaved || !commandLine.saves.empty()) return RunSavedDataCommands(commandLine);
         return RunGame(commandLine);

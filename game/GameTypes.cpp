@@ -3,12 +3,29 @@
 #include "engine/content/RecordAsset.h"
 #include "engine/engine/Engine.h"
 #include "game/action/Marukage.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/AdSettings.h"
+#include "game/ads/AttributionStarter.h"
+#include "game/ads/BannerController.h"
+#include "game/ads/DummyVideoController.h"
+#include "game/ads/InterstitialController.h"
+#include "game/ads/RewardVideoController.h"
+#include "game/ads/SocialSdkManager.h"
+#include "game/ads/StageInterstitial.h"
 #include "game/action/MarukageBall.h"
 #include "game/framework/CameraSizeUpdater.h"
 #include "game/framework/StateMachineRunner.h"
 #include "game/ingame/CourseLine.h"
 #include "game/action/ActionCollider.h"
 #include "game/action/ActionCollider2D.h"
+#include "game/action/CharaBase.h"
+#include "game/action/CharaRenderer.h"
+#include "game/action/Controller.h"
+#include "game/action/Playground.h"
+#include "game/action/PlaygroundChara.h"
+#include "game/action/PlaygroundController.h"
+#include "game/action/PlaygroundTarget.h"
+#include "game/action/PowerCharge.h"
 #include "game/framework/StateMachineRunner.h"
 #include "game/ingame/CarSkin.h"
 #include "game/ingame/CarUserControl.h"
@@ -28,6 +45,8 @@
 #include "game/title/AndroidBackKeyManager.h"
 #include "game/title/ApplicationManager.h"
 #include "game/title/ApplicationQuitDialog.h"
+#include "game/title/ContinueDialog.h"
+#include "game/title/ResultDialog.h"
 #include "game/title/DialogManager.h"
 #include "game/title/NoPointDialog.h"
 #include "game/title/PurchaseDialog.h"
@@ -77,6 +96,8 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<ApplicationQuitDialog>("ApplicationQuitDialog");
     registry.Register<PurchaseDialog>("PurchaseDialog");
     registry.Register<NoPointDialog>("NoPointDialog");
+    registry.Register<ContinueDialog>("ContinueDialog");
+    registry.Register<ResultDialog>("ResultDialog");
     registry.Register<ThumbnailController>("ThumbnailController");
     registry.Register<TitleManager>("TitleManager");
     registry.Register<TitleTransition>("TitleTransition");
@@ -115,8 +136,27 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<OutsideCameraChecker>("OutsideCameraChecker");
     registry.Register<ActionCollider>("ActionCollider");
     registry.Register<ActionCollider2D>("ActionCollider2D");
+    registry.Register<CharaBase>("CharaBase");
+    registry.Register<CharaRenderer>("CharaRenderer");
+    registry.Register<Controller>("Controller");
+    registry.Register<PowerCharge>("PowerCharge");
+    registry.Register<Playground>("Playground");
+    registry.Register<PlaygroundChara>("PlaygroundChara");
+    registry.Register<PlaygroundController>("PlaygroundController");
+    registry.Register<PlaygroundTarget>("PlaygroundTarget");
+
+    registry.Register<AdManager>("AdManager");
+    registry.Register<RewardVideoController>("RewardVideoController");
+    registry.Register<InterstitialController>("InterstitialController");
+    registry.Register<BannerController>("BannerController");
+    registry.Register<DummyVideoController>("DummyVideoController");
+    registry.Register<SocialSdkManager>("SocialSdkManager");
+    registry.Register<AttributionStarter>("AttributionStarter");
+    registry.Register<StageInterstitial>("StageInterstitial");
 
     engine::RegisterRecordAsset<GlobalParam>(engine.Resources());
+    // The SDK keys and ad switches are read where they are used; a bad one stops the start here.
+    AdSettings::Read(engine.Settings());
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
+#include "engine/engine/Engine.h"
 
 #include <chrono>
 
@@ -56,7 +57,10 @@ void AudioSystem::FinishLoads() {
     }
 }
 
-void AudioSystem::OnEndFrame(Engine&) {
+void AudioSystem::OnEndFrame(Engine& engine) {
+    // A paused application falls silent on every voice and picks up where it was: its clock is
+    // stopped too, so the sources' positions still match the sound.
+    const bool appPaused = engine.App().IsPaused() && !engine.App().RunInBackground();
     for (auto it = m_voices.begin(); it != m_voices.end();) {
         AudioSource* source = it->source.Get();
         if (source == nullptr) {
@@ -64,20 +68,20 @@ void AudioSystem::OnEndFrame(Engine&) {
             it = m_voices.erase(it);
             continue;
         }
-        SyncVoice(*it, *source);
+        SyncVoice(*it, *source, appPaused);
         ++it;
     }
     m_device->Update();
 }
 
-void AudioSystem::SyncVoice(Voice& voice, AudioSource& source) {
+void AudioSystem::SyncVoice(Voice& voice, AudioSource& source, bool appPaused) {
     AudioSource::Playback playback = source.CurrentPlayback();
     if (playback == AudioSource::Playback::Stopped) {
         StopVoice(voice);
         return;
     }
     if (!voice.started || voice.playSerial != source.PlaySerial()) StartVoice(voice, source);
-    bool paused = playback == AudioSource::Playback::Paused;
+    bool paused = appPaused || playback == AudioSource::Playback::Paused;
     if (paused != voice.paused) {
         if (paused) m_device->Pause(voice.id);
         else m_device->Resume(voice.id);

@@ -55,7 +55,7 @@ private:
     };
 
     void FinishLoads();
-    void SyncVoice(Voice& voice, AudioSource& source);
+    void SyncVoice(Voice& voice, AudioSource& source, bool appPaused);
     void StartVoice(Voice& voice, AudioSource& source);
     void StopVoice(Voice& voice);
 

@@ -1,7 +1,10 @@
 #include "engine/audio/MixerAudioDevice.h"
 
+#include "engine/core/Log.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/error.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,11 +27,21 @@ int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// The sound library's own diagnostics (a machine without a sound card makes it list every
+// configuration it tried) reach the console only as info messages would; the failure itself
+// is still reported as a warning by the audio system.
+void IgnoreSoundLibraryMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietSoundLibraryUnlessVerbose() {
+    snd_lib_error_set_handler(Log::PrintsInfo() ? nullptr : &IgnoreSoundLibraryMessage);
+}
+
 }  // namespace
 
 void MixerAudioDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
+    QuietSoundLibraryUnlessVerbose();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

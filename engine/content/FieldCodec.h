@@ -11,11 +11,14 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -65,6 +68,42 @@ glm::vec<N, float> ReadVector(const Json& json, LoadContext& context) {
     return value;
 }
 SceneObject* ReadObjectPath(const Json& json, LoadContext& context);
+
+// An integer that fits T; a wider one would silently wrap.
+template <typename T>
+T ReadInteger(const Json& json, LoadContext& context) {
+    if (!json.is_number_integer()) context.Fail("expected an integer");
+    bool fits = json.is_number_unsigned() ? std::in_range<T>(json.get<std::uint64_t>())
+                                          : std::in_range<T>(json.get<std::int64_t>());
+    if (!fits) {
+        using Limits = std::numeric_limits<T>;
+        context.Fail("integer " + json.dump() + " is outside " + std::to_string(Limits::min()) + ".." +
+                     std::to_string(Limits::max()));
+    }
+    return json.get<T>();
+}
+
+// An enumeration by name or by number; a listed enumeration takes only its declared values.
+template <typename E>
+E ReadEnum(const Json& json, LoadContext& context) {
+    if constexpr (ListedEnum<E>) {
+        if (!json.is_number_integer() && !json.is_string()) context.Fail("expected an enumeration name or number");
+        const auto& values = EnumTraits<E>::values;
+        const auto& names = EnumTraits<E>::names;
+        std::string declared;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            auto number = static_cast<std::underlying_type_t<E>>(values[i]);
+            bool same = json.is_string() ? json.get<std::string>() == names[i] : json == number;
+            if (same) return values[i];
+            declared += (i == 0 ? "" : ", ") + std::string(names[i]) + " (" + std::to_string(number) + ")";
+        }
+        if (json.is_string()) context.Fail("unknown enumeration value '" + json.get<std::string>() + "'");
+        context.Fail("enumeration value " + json.dump() + " is not one of " + declared);
+    } else {
+        if (!json.is_number_integer()) context.Fail("expected an enumeration number");
+        return static_cast<E>(ReadInteger<std::underlying_type_t<E>>(json, context));
+    }
+}
 
 }  // namespace detail
 
@@ -118,24 +157,9 @@ void ReadField(const Json& json, T& out, LoadContext& context) {
         if (!json.is_boolean()) context.Fail("expected true or false");
         out = json.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
-        if (json.is_number_integer()) {
-            out = static_cast<T>(json.get<int>());
-        } else if constexpr (ListedEnum<T>) {
-            if (!json.is_string()) context.Fail("expected an enumeration name or number");
-            const auto& names = EnumTraits<T>::names;
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                if (names[i] == json.get<std::string>()) {
-                    out = EnumTraits<T>::values[i];
-                    return;
-                }
-            }
-            context.Fail("unknown enumeration value '" + json.get<std::string>() + "'");
-        } else {
-            context.Fail("expected an enumeration number");
-        }
+        out = detail::ReadEnum<T>(json, context);
     } else if constexpr (std::is_integral_v<T>) {
-        if (!json.is_number_integer()) context.Fail("expected an integer");
-        out = json.get<T>();
+        out = detail::ReadInteger<T>(json, context);
     } else if constexpr (std::is_floating_point_v<T>) {
         out = static_cast<T>(detail::ReadFloat(json, context));
     } else if constexpr (std::is_same_v<T, std::string>) {

@@ -10,6 +10,11 @@ namespace engine {
 class ObjectTemplate : public Asset {
 public:
     ObjectTemplate(Json description, std::string file) : m_description(std::move(description)), m_file(std::move(file)) {}
+    // Whether a resource JSON describes an object (settings records and animator controllers do not).
+    static bool DescribesObject(const Json& json) {
+        return json.is_object() &&
+               (json.contains("components") || json.contains("children") || json.contains("template"));
+    }
     const Json& Description() const { return m_description; }
     const std::string& File() const { return m_file; }
 

@@ -46,13 +46,19 @@ std::shared_ptr<Asset> ResourceFolder::LoadAsset(std::type_index type, const std
 }
 
 fs::path ResourceFolder::FindFile(std::type_index type, const std::string& resourcePath) const {
+    std::vector<fs::path> files = FindFiles(type, resourcePath);
+    return files.empty() ? fs::path() : files.front();
+}
+
+std::vector<fs::path> ResourceFolder::FindFiles(std::type_index type, const std::string& resourcePath) const {
+    std::vector<fs::path> files;
     auto entry = m_types.find(type);
-    if (entry == m_types.end()) return {};
+    if (entry == m_types.end()) return files;
     for (const std::string& extension : entry->second.extensions) {
         fs::path candidate = m_root / (resourcePath + extension);
-        if (fs::is_regular_file(candidate)) return candidate;
+        if (fs::is_regular_file(candidate)) files.push_back(std::move(candidate));
     }
-    return {};
+    return files;
 }
 
 std::vector<std::string> ResourceFolder::ListPaths(std::type_index type, const std::string& folder) const {

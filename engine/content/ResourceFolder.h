@@ -57,6 +57,12 @@ public:
     std::filesystem::path FileOf(const std::string& resourcePath) const {
         return FindFile(std::type_index(typeid(T)), resourcePath);
     }
+    // Every file a resource path of type T matches, in the type's extension order (the first is
+    // FileOf); more than one means files of different extensions share the path.
+    template <typename T>
+    std::vector<std::filesystem::path> FilesOf(const std::string& resourcePath) const {
+        return FindFiles(std::type_index(typeid(T)), resourcePath);
+    }
 
 private:
     struct TypeEntry {
@@ -66,6 +72,7 @@ private:
 
     std::shared_ptr<Asset> LoadAsset(std::type_index type, const std::string& resourcePath, bool reportMissing);
     std::filesystem::path FindFile(std::type_index type, const std::string& resourcePath) const;
+    std::vector<std::filesystem::path> FindFiles(std::type_index type, const std::string& resourcePath) const;
     std::vector<std::string> ListPaths(std::type_index type, const std::string& folder) const;
 
     std::filesystem::path m_root;

@@ -13,6 +13,7 @@ struct LogState {
     std::vector<std::pair<Log::ListenerId, Log::Listener>> listeners;
     Log::ListenerId nextId = 1;
     bool printToStandardError = true;
+    bool printInfo = true;
     bool captureStackTraces = true;
 };
 
@@ -48,7 +49,7 @@ const char* LogKindName(LogKind kind) {
 void Log::Write(LogKind kind, std::string text) {
     LogState& state = State();
     LogMessage message{std::move(text), state.captureStackTraces ? CaptureStackTrace() : std::string(), kind};
-    if (state.printToStandardError) {
+    if (state.printToStandardError && (kind != LogKind::Log || state.printInfo)) {
         std::fprintf(stderr, "[%s] %s\n", LogKindName(kind), message.text.c_str());
     }
     auto snapshot = state.listeners;
@@ -76,6 +77,8 @@ void Log::Unsubscribe(ListenerId id) {
 }
 
 void Log::SetPrintToStandardError(bool print) { State().printToStandardError = print; }
+void Log::SetPrintInfo(bool print) { State().printInfo = print; }
+bool Log::PrintsInfo() { return State().printToStandardError && State().printInfo; }
 void Log::SetCaptureStackTraces(bool capture) { State().captureStackTraces = capture; }
 
 LogCapture::LogCapture()

@@ -21,8 +21,9 @@ struct LogMessage {
     LogKind kind = LogKind::Log;
 };
 
-// The engine log: every message is printed to standard error and heard by every
-// subscriber of the message event, in subscription order. Main thread only.
+// The engine log: every message is heard by every subscriber of the message event, in
+// subscription order, and printed to standard error (info messages only while SetPrintInfo
+// allows it). Main thread only.
 class Log {
 public:
     using Listener = std::function<void(const LogMessage&)>;
@@ -56,6 +57,10 @@ public:
 
     // Printing to standard error can be silenced (benchmarks, the autopilot's quiet mode).
     static void SetPrintToStandardError(bool print);
+    // Whether info messages (LogKind::Log) are printed as well; warnings and errors always are.
+    // On by default; the executable keeps the console to warnings and errors unless --verbose.
+    static void SetPrintInfo(bool print);
+    static bool PrintsInfo();
     // Stack traces cost an unwind per message; capture can be switched off.
     static void SetCaptureStackTraces(bool capture);
 };

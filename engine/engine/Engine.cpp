@@ -15,7 +15,7 @@ Engine::Engine(EngineOptions options)
     : m_assetsRoot(std::move(options.assetsRoot)),
       m_dataDir(std::move(options.dataDir)),
       m_platform(options.platform ? std::move(options.platform) : std::make_unique<HeadlessPlatform>()),
-      m_settings(ProjectSettings::Load(m_assetsRoot / "ProjectSettings.json")),
+      m_settings(ProjectSettings::Load(m_assetsRoot / "ProjectSettings.json", options.settingsPatch)),
       m_random(options.randomSeed),
       m_resources(m_assetsRoot / "Resources"),
       m_loader(m_registry, m_resources) {
@@ -54,14 +54,23 @@ Engine* Engine::CurrentOrNull() { return s_current; }
 
 // The frame, in the order every part of the game relies on.
 void Engine::RunFrame() {
-    m_clock.BeginFrame(m_platform->WaitForNextFrame(m_application.TargetFrameRate()));
+    float frameSeconds = m_platform->WaitForNextFrame(m_application.TargetFrameRate());
+    // A paused application (in the background, minimised, without focus) lets no time pass,
+    // as a phone that stops calling the game would, unless it is asked to run in the background.
+    if (m_application.IsPaused() && !m_application.RunInBackground()) frameSeconds = 0.0f;
+    m_clock.BeginFrame(frameSeconds);
     m_tasks.SetFrame(m_clock.FrameCount());
 
     // Platform events and input first, so every hook of this frame sees the same input;
     // UI pointer events right after, from that input.
     m_platform->PollEvents(*this);
-    m_input.BeginFrame();
+    m_input.BeginFrame(m_clock.UnscaledTime());
     for (auto& system : m_systems) system->OnInput(*this);
+
+    // SDK callbacks (ads, social) queued since the last frame, a tap on an ad's close button
+    // of this input included, reach the game before any update, as a device's SDK posts them to
+    // the main thread between frames.
+    for (auto& system : m_systems) system->OnPlatformCallbacks(*this);
 
     // Scene loads that became ready join at the frame boundary, before any update sees the scenes.
     m_scenes->ActivateReadyLoads();
@@ -201,6 +210,8 @@ PreferenceStore& Engine::Preferences() {
 void Engine::SetPaused(bool paused) {
     if (m_application.IsPaused() == paused) return;
     m_application.SetPaused(paused);
+    // An app in the background may be killed without another word: what was written is made durable now.
+    if (paused && m_preferences) m_preferences->Save();
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = m_components[i];

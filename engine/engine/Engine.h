@@ -28,6 +28,9 @@ struct EngineOptions {
     std::filesystem::path dataDir;     // user data (saved progress); empty: none
     std::unique_ptr<Platform> platform;  // default: headless
     std::uint32_t randomSeed = 1;
+    // Merged over assets/ProjectSettings.json (a JSON merge patch): runs and tests script the
+    // stand-in SDKs and switch settings this way.
+    nlohmann::json settingsPatch = nlohmann::json::object();
 };
 
 // The running game: it owns the clock, input, scenes, tasks, resources and every engine
@@ -49,7 +52,9 @@ public:
     void Run(std::uint64_t maxFrames = 0, double maxGameSeconds = 0.0);
     // Runs the quitting hooks and unloads everything. Safe to call twice.
     void Shutdown();
-    // Sends the application-paused hooks (window focus or minimise).
+    // The app goes to the background (focus lost, minimised, a phone's background event) or comes
+    // back: sends the application-paused hooks and, on pausing, checkpoints the preference store.
+    // While paused no time passes (frames last 0 s) unless App().RunInBackground().
     void SetPaused(bool paused);
 
     GameClock& Clock() { return m_clock; }

@@ -11,6 +11,8 @@ public:
     virtual ~EngineSystem() = default;
     // After platform events and input: UI pointer events.
     virtual void OnInput(Engine&) {}
+    // After input: the stand-in SDKs deliver the callbacks they queued since the last frame.
+    virtual void OnPlatformCallbacks(Engine&) {}
     // Inside each physics step, after the components' physics-step hooks.
     virtual void OnStepWorld(Engine&, float /*stepSeconds*/) {}
     // Inside each physics step, after the world step: trigger and contact events.

@@ -16,7 +16,10 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheeledVehicle.h"
+#include "engine/platform/ads/AdAgent.h"
+#include "engine/platform/attribution/AttributionKit.h"
 #include "engine/platform/java/JavaBridge.h"
+#include "engine/platform/social/SocialKit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/ImageFile.h"
@@ -35,9 +38,12 @@
 #include "engine/ui/PointerDownTrigger.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/video/VideoClip.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace engine {
 
@@ -69,12 +75,15 @@ void RegisterEngineTypes(Engine& engine) {
     registry.Register<CanvasGroup>("CanvasGroup");
     registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     registry.Register<GridLayoutGroup>("GridLayoutGroup");
+    registry.Register<RawImage>("RawImage");
     registry.Register<Animator>("Animator");
+    registry.Register<VideoPlayer>("VideoPlayer");
     registry.Register<AudioSource>("AudioSource");
     RegisterTextureType(engine.Resources());
     Sprite::Register(engine.Resources());
     AnimatorController::Register(engine.Resources());
     SoundClip::RegisterWith(engine.Resources());
+    VideoClip::Register(engine.Resources());
 }
 
 void AddEngineSystems(Engine& engine) {
@@ -83,6 +92,10 @@ void AddEngineSystems(Engine& engine) {
     engine.AddSystem<PhysicsSystem>(engine.Settings());
     engine.AddSystem<Physics2DSystem>();
     engine.AddSystem<AnimatorSystem>();
+    // The stand-in SDKs deliver their callbacks in the platform-callback phase.
+    engine.AddSystem<AdAgent>(engine);
+    engine.AddSystem<SocialKit>(engine);
+    engine.AddSystem<AttributionKit>();
     engine.AddSystem<java::JavaBridge>(engine.GetPlatform().IsHeadless());
     engine.AddSystem<AudioSystem>(engine.GetPlatform().IsHeadless());
     // Rendering stays last: it draws what every other system left for this frame.

@@ -6,8 +6,27 @@
 
 namespace engine {
 
-ProjectSettings ProjectSettings::Load(const std::filesystem::path& file) {
-    return FromJson(ContentLoader::Parse(ReadTextFile(file), file.string()), file.string());
+ProjectSettings ProjectSettings::Load(const std::filesystem::path& file, const nlohmann::json& patch) {
+    nlohmann::json json = ContentLoader::Parse(ReadTextFile(file), file.string());
+    if (!patch.empty()) json.merge_patch(patch);
+    return FromJson(std::move(json), file.string());
+}
+
+nlohmann::json ProjectSettings::PatchFromAssignment(const std::string& assignment) {
+    std::size_t equals = assignment.find('=');
+    std::string path = assignment.substr(0, equals);
+    if (equals == std::string::npos || path.empty() || path.front() == '.' || path.back() == '.' ||
+        path.find("..") != std::string::npos) {
+        throw ContentError("setting '" + assignment + "': expected section.key=value");
+    }
+    std::string text = assignment.substr(equals + 1);
+    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+    if (value.is_discarded()) value = text;
+    std::string pointerText = "/";
+    for (char c : path) pointerText += c == '.' ? '/' : c;
+    nlohmann::json patch = nlohmann::json::object();
+    patch[nlohmann::json::json_pointer(pointerText)] = value;
+    return patch;
 }
 
 ProjectSettings ProjectSettings::FromJson(nlohmann::json json, std::string file) {

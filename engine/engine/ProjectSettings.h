@@ -13,7 +13,11 @@ namespace engine {
 // web addresses). A bad value is a ContentError naming the file and the key.
 class ProjectSettings {
 public:
-    static ProjectSettings Load(const std::filesystem::path& file);
+    // patch: a JSON merge patch applied over the file's settings before they are checked.
+    static ProjectSettings Load(const std::filesystem::path& file, const nlohmann::json& patch = nlohmann::json::object());
+    // "section.key=value" as a merge patch: the value is read as JSON, else taken as text.
+    // An empty key or no '=' is a ContentError naming the assignment.
+    static nlohmann::json PatchFromAssignment(const std::string& assignment);
     static ProjectSettings FromJson(nlohmann::json json, std::string file);
 
     // Scene paths relative to assets/ without extension, by build index.

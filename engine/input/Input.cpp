@@ -2,13 +2,15 @@
 
 namespace engine {
 
-void Input::BeginFrame() {
+void Input::BeginFrame(double unscaledTimeSeconds) {
+    if (m_source) m_source(*this, unscaledTimeSeconds);
     m_events = std::move(m_queue);
     m_queue.clear();
     m_wentDown = m_wentUp = false;
     m_keysDown.fill(false);
-    for (Key key : m_queuedKeys) m_keysDown[static_cast<std::size_t>(key)] = true;
+    m_keyEvents = std::move(m_queuedKeys);
     m_queuedKeys.clear();
+    for (Key key : m_keyEvents) m_keysDown[static_cast<std::size_t>(key)] = true;
     for (const PointerEvent& event : m_events) {
         m_position = event.positionPixels;
         if (event.phase == PointerPhase::Down && !m_held) {
@@ -19,6 +21,7 @@ void Input::BeginFrame() {
             m_wentUp = true;
         }
     }
+    if (m_observer) m_observer(*this, unscaledTimeSeconds);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,8 @@ public:
     bool KeyWentDown(Key key) const { return m_keysDown[static_cast<std::size_t>(key)]; }
     // This frame's pointer events in order, for the UI event system.
     const std::vector<PointerEvent>& PointerEvents() const { return m_events; }
+    // This frame's key presses in order.
+    const std::vector<Key>& KeyEvents() const { return m_keyEvents; }
 
     bool MultiTouchEnabled() const { return m_multiTouch; }
     void SetMultiTouchEnabled(bool enabled) { m_multiTouch = enabled; }
@@ -41,13 +44,24 @@ public:
     void QueuePointerUp(glm::vec2 positionPixels) { m_queue.push_back({PointerPhase::Up, positionPixels}); }
     void QueueKeyDown(Key key) { m_queuedKeys.push_back(key); }
 
-    // Engine side: applies the queued events as this frame's input.
-    void BeginFrame();
+    // A source queues events for the frame being begun, after the platform's (a replay); an
+    // observer sees every event a frame applies, whoever queued it (a recorder). One of each;
+    // an empty function removes it. Both get the frame's unscaled time in seconds.
+    using FrameSource = std::function<void(Input& input, double unscaledTimeSeconds)>;
+    using FrameObserver = std::function<void(const Input& input, double unscaledTimeSeconds)>;
+    void SetFrameSource(FrameSource source) { m_source = std::move(source); }
+    void SetFrameObserver(FrameObserver observer) { m_observer = std::move(observer); }
+
+    // Engine side: applies the queued events as the input of the frame at this unscaled time.
+    void BeginFrame(double unscaledTimeSeconds = 0.0);
 
 private:
     std::vector<PointerEvent> m_queue;
     std::vector<Key> m_queuedKeys;
     std::vector<PointerEvent> m_events;
+    std::vector<Key> m_keyEvents;
+    FrameSource m_source;
+    FrameObserver m_observer;
     std::array<bool, static_cast<std::size_t>(Key::Count)> m_keysDown{};
     glm::vec2 m_position{0.0f};
     bool m_held = false;

@@ -109,6 +109,8 @@ void Physics2DSystem::DeliverOne(Tracker::Phase phase, const Tracker::Touch& tou
 
 void Physics2DSystem::DeliverTo(Collider2D& self, Collider2D& other, Tracker::Phase phase, bool trigger,
                                 const std::vector<ContactPoint2D>& points, bool flip) {
+    // A collider being disabled or destroyed produces no events; only the other side hears the pair end.
+    if (!self.IsActiveAndEnabled()) return;
     std::vector<Handle<Component>> targets;
     auto collect = [&targets](const SceneObject& object) {
         for (const auto& component : object.Components()) targets.emplace_back(component.get());

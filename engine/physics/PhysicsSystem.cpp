@@ -186,6 +186,8 @@ void PhysicsSystem::DeliverOne(ContactTracker::Phase phase, const ContactTracker
 
 void PhysicsSystem::DeliverTo(Collider& self, Collider& other, ContactTracker::Phase phase, bool trigger,
                               const std::vector<ContactPoint>& points, bool flipNormals) {
+    // A collider being disabled or destroyed produces no events; only the other side hears the pair end.
+    if (!self.IsActiveAndEnabled()) return;
     // The components of the collider's object, and of its rigid body's object when that is another.
     std::vector<Handle<Component>> targets;
     auto collect = [&targets](const SceneObject& object) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlEventRouter.h"
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace engine {
@@ -15,6 +15,8 @@ struct SdlPlatformOptions {
     std::string title = "Roadwheel";
     int widthPoints = 540;  // window size in screen points (the drawable may be larger on high DPI)
     int heightPoints = 960;
+    // Asks for OpenGL ES 3.0 first, as a phone has it, instead of desktop OpenGL 3.3 core.
+    bool embeddedGlFirst = false;
 };
 
 // A resizable, high-DPI aware SDL window with an OpenGL 3.3 core context (or OpenGL ES 3.0
@@ -36,6 +38,8 @@ public:
     glm::ivec2 ScreenSizePixels() const override;
     void Present() override;
 
+    // Logged once the window is up, so a run shows which kind of GL it draws with.
+    static constexpr const char* kContextFormat = "drawing with {0}";
     // "OpenGL 3.3 core" or "OpenGL ES 3.0", with the driver's renderer and SDL's video driver.
     const std::string& ContextDescription() const { return m_contextDescription; }
 
@@ -51,20 +55,13 @@ private:
         void operator()(void* context) const { SDL_GL_DeleteContext(context); }
     };
 
-    void CreateContext();
-    void HandleWindowEvent(Engine& engine, const SDL_WindowEvent& event);
-    void HandleMouseButton(Engine& engine, const SDL_MouseButtonEvent& event);
-    void HandleTouch(Engine& engine, const SDL_TouchFingerEvent& event);
-    void HandleKey(Engine& engine, const SDL_KeyboardEvent& event);
-    glm::vec2 WindowPointToPixels(int x, int y) const;
-    glm::vec2 TouchToPixels(float x, float y) const;
+    void CreateContext(bool embeddedGlFirst);
 
     VideoSubsystem m_video;
     std::unique_ptr<SDL_Window, WindowDeleter> m_window;
     std::unique_ptr<void, ContextDeleter> m_context;
     std::string m_contextDescription;
-    bool m_mouseHeld = false;
-    std::optional<SDL_FingerID> m_finger;  // the touch that acts as the pointer
+    SdlEventRouter m_events;
     std::uint64_t m_lastFrameCounter = 0;
 };
 

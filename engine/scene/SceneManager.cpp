@@ -4,6 +4,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ResourceFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 #include <algorithm>
 #include <chrono>
@@ -46,6 +47,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(int buildIndex, Load
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(const std::string& path, LoadSceneMode mode) {
+    Trace::WriteFormat(Trace::kSceneLoadFormat, SceneName(path));
     auto operation = std::make_shared<SceneLoadOperation>();
     operation->m_path = path;
     operation->m_mode = mode;
@@ -126,6 +128,7 @@ void SceneManager::Activate(SceneLoadOperation& operation) {
     raw->GoLive();
     operation.m_progress = 1.0f;
     operation.m_done = true;
+    Trace::WriteFormat(Trace::kSceneReadyFormat, raw->Name());
 }
 
 std::vector<std::string> SceneManager::PendingLoadPaths() const {

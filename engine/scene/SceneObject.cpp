@@ -8,6 +8,21 @@
 
 namespace engine {
 
+namespace {
+
+// The local scale that gives worldSize under parent (an axis the parent squashes to 0 takes worldSize as it is).
+glm::vec3 LocalScaleFor(const glm::vec3& worldSize, const SceneObject* parent) {
+    if (parent == nullptr) return worldSize;
+    glm::vec3 parentSize = parent->Node().LossyScale();
+    glm::vec3 local = worldSize;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (parentSize[axis] != 0.0f) local[axis] = worldSize[axis] / parentSize[axis];
+    }
+    return local;
+}
+
+}  // namespace
+
 SceneObject::SceneObject(std::string name) : m_name(std::move(name)), m_node(*this) {}
 
 SceneObject::~SceneObject() {
@@ -38,6 +53,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent == Parent()) return;
     glm::vec3 position = m_node.Position();
     glm::quat rotation = m_node.Rotation();
+    glm::vec3 size = m_node.LossyScale();
 
     std::unique_ptr<SceneObject> self;
     if (SceneObject* oldParent = Parent()) {
@@ -58,7 +74,10 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         Scene* scene = m_scene ? m_scene : &Engine::Current().Scenes().ActiveScene();
         scene->AddRoot(std::move(self));
     }
-    if (keepWorld) m_node.SetPositionAndRotation(position, rotation);
+    if (keepWorld) {
+        m_node.SetPositionAndRotation(position, rotation);
+        m_node.SetLocalScale(LocalScaleFor(size, parent));
+    }
     m_node.MarkDirty();
     bool parentActive = parent ? parent->m_activeInHierarchy : (m_scene && m_scene->IsLive());
     UpdateActiveInHierarchy(parentActive);

@@ -38,7 +38,7 @@ public:
     const PositionNode& Node() const { return m_node; }
     SceneObject* Parent() const;
     // Moves this object under parent (nullptr: to the top of its scene). With keepWorld the
-    // world placement is kept, otherwise the local one.
+    // world position, rotation and size are kept, otherwise the local ones.
     void SetParent(SceneObject* parent, bool keepWorld = true);
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return m_children; }
     // Takes ownership of a detached object as the last child, keeping its local placement.

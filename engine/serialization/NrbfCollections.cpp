@@ -174,7 +174,8 @@ DecodeResult<std::string> ReadElement<std::string>(const Graph& graph, const Val
 DecodeResult<std::vector<std::int32_t>> Int32Elements(const Object& items, std::int32_t size) {
     std::vector<std::int32_t> values(static_cast<std::size_t>(size));
     if (items.rawElementType == PrimitiveType::Int32) {
-        std::memcpy(values.data(), items.rawElements.data(), values.size() * 4);
+        // An empty list has no buffers: memcpy must not see their null pointers.
+        if (!values.empty()) std::memcpy(values.data(), items.rawElements.data(), values.size() * 4);
         if constexpr (std::endian::native == std::endian::big) {
             for (auto& value : values) value = static_cast<std::int32_t>(__builtin_bswap32(static_cast<std::uint32_t>(value)));
         }
@@ -330,6 +331,7 @@ NrbfBuffer WriteStringList(std::span<const std::string> values, ListShape shape)
 
 template <typename Key, typename Value>
 NrbfBuffer WriteDictionary(const KeyValueList<Key, Value>& pairs) {
+    Log::Assert(!FirstRepeatedKey(pairs), "a dictionary with a repeated key is written");
     const char* keyName = ElementTraits<Key>::kTypeName;
     const char* valueName = ElementTraits<Value>::kTypeName;
     const std::string pairClass = GenericName(kKeyValuePairTypeName, {keyName, valueName});

@@ -5,6 +5,8 @@
 #include "engine/serialization/NrbfGraph.h"
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -32,9 +34,20 @@ struct ListShape {
 NrbfBuffer WriteInt32List(std::span<const std::int32_t> values, ListShape shape);
 NrbfBuffer WriteStringList(std::span<const std::string> values, ListShape shape);
 // The standard layout of a generic dictionary built by adding its pairs in order: members
-// Version, Comparer, HashSize and (when it holds pairs) KeyValuePairs.
+// Version, Comparer, HashSize and (when it holds pairs) KeyValuePairs. The keys must be unique
+// (see FirstRepeatedKey): a stream with a repeated key could never be read back.
 template <typename Key, typename Value>
 NrbfBuffer WriteDictionary(const KeyValueList<Key, Value>& pairs);
+
+// The index of the first pair whose key an earlier pair already has; nothing when all differ.
+template <typename Key, typename Value>
+std::optional<std::size_t> FirstRepeatedKey(const KeyValueList<Key, Value>& pairs) {
+    std::set<Key> seen;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (!seen.insert(pairs[i].first).second) return i;
+    }
+    return std::nullopt;
+}
 
 // The collection the graph's root holds. A root of another type is a TypeMismatch error; a
 // null root, an inconsistent collection or a reference that resolves to nothing is BadStream.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstring>
+#include <new>
 #include <optional>
 #include <stdexcept>
 
@@ -38,7 +39,7 @@ struct ReadItem {
 
 class StreamParser {
 public:
-    explicit StreamParser(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    explicit StreamParser(std::span<const std::uint8_t> bytes) : m_bytes(bytes), m_valueBudget(bytes.size()) {}
 
     Graph Parse() {
         ReadHeader();
@@ -59,6 +60,16 @@ private:
         if (m_bytes.size() - m_offset < count) {
             Fail(fmt::format("stream ends at byte {} inside {}", m_bytes.size(), what));
         }
+    }
+
+    // Members and elements can take no bytes (nulls, null runs, null-typed primitives), so a short
+    // stream could otherwise build without bound: all records together may build at most one
+    // value per byte of the stream.
+    void SpendValues(std::int64_t count, std::size_t at) {
+        if (count < 0 || static_cast<std::uint64_t>(count) > m_valueBudget) {
+            Fail(fmt::format("record at byte {} builds more members or elements than the stream has bytes", at));
+        }
+        m_valueBudget -= static_cast<std::size_t>(count);
     }
 
     std::uint8_t ReadByte(const char* what) {
@@ -229,6 +240,7 @@ private:
             if (hasLibrary) ReadInt32("a library id");
             m_metadata[objectId] = metadata;
         }
+        SpendValues(static_cast<std::int64_t>(metadata.memberNames.size()), at);
         Object object;
         object.kind = Object::Kind::Class;
         object.name = metadata.name;
@@ -300,7 +312,8 @@ private:
             case RecordType::BinaryLibrary:
                 ReadInt32("a library record");
                 ReadString("a library name");
-                return ReadNestedRecord(depth);  // the library announces the record after it
+                // The library announces the record after it; a chain of them nests like members.
+                return ReadNestedRecord(depth + 1);
             default: break;
         }
         Fail(fmt::format("record type {} at byte {} is not expected here", static_cast<int>(type), at));
@@ -327,6 +340,7 @@ private:
             return object;
         }
         Need(static_cast<std::size_t>(length), "the elements of an array");
+        SpendValues(length, m_offset);
         for (std::int64_t i = 0; i < length; ++i) object.values.push_back(ReadPrimitive(elementType));
         return object;
     }
@@ -351,6 +365,7 @@ private:
             if (static_cast<std::int64_t>(object.values.size()) + count > length) {
                 Fail(fmt::format("array at byte {} holds more elements than its length {}", at, length));
             }
+            SpendValues(count, at);
             for (std::int64_t i = 0; i < count; ++i) object.values.push_back(item.value);
         }
         return object;
@@ -384,6 +399,7 @@ private:
 
     std::span<const std::uint8_t> m_bytes;
     std::size_t m_offset = 0;
+    std::size_t m_valueBudget;  // values the rest of the stream may still build
     Graph m_graph;
     std::unordered_map<std::int32_t, ClassMetadata> m_metadata;
 };
@@ -426,6 +442,9 @@ DecodeResult<Graph> Reader::Read(std::span<const std::uint8_t> bytes) {
         return StreamParser(bytes).Parse();
     } catch (const StreamFault& fault) {
         return MakeDecodeError(DecodeError::Kind::BadStream, fault.what());
+    } catch (const std::bad_alloc&) {
+        // The budget keeps graphs within the stream's size; this is the last line.
+        return MakeDecodeError(DecodeError::Kind::BadStream, "the stream needs more memory than there is");
     }
 }
 

@@ -5,7 +5,10 @@
 #include "engine/serialization/NrbfCollections.h"
 #include "engine/serialization/NrbfReader.h"
 
+#include <fmt/format.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +22,7 @@ struct ObjectGraphCodec;
 
 template <>
 struct ObjectGraphCodec<std::vector<std::int32_t>> {
+    static std::optional<std::string> Unwritable(const std::vector<std::int32_t>&) { return std::nullopt; }
     static NrbfBuffer Write(const std::vector<std::int32_t>& value) {
         return nrbf::WriteInt32List(value, nrbf::ListShape::AppendedOneByOne(value.size()));
     }
@@ -27,6 +31,7 @@ struct ObjectGraphCodec<std::vector<std::int32_t>> {
 
 template <>
 struct ObjectGraphCodec<std::vector<std::string>> {
+    static std::optional<std::string> Unwritable(const std::vector<std::string>&) { return std::nullopt; }
     static NrbfBuffer Write(const std::vector<std::string>& value) {
         return nrbf::WriteStringList(value, nrbf::ListShape::AppendedOneByOne(value.size()));
     }
@@ -35,6 +40,11 @@ struct ObjectGraphCodec<std::vector<std::string>> {
 
 template <typename Key, typename Value>
 struct ObjectGraphCodec<KeyValueList<Key, Value>> {
+    static std::optional<std::string> Unwritable(const KeyValueList<Key, Value>& value) {
+        const auto repeated = nrbf::FirstRepeatedKey(value);
+        if (!repeated) return std::nullopt;
+        return fmt::format("pair {} repeats the key {} of an earlier pair", *repeated, value[*repeated].first);
+    }
     static NrbfBuffer Write(const KeyValueList<Key, Value>& value) { return nrbf::WriteDictionary(value); }
     static DecodeResult<KeyValueList<Key, Value>> Read(const nrbf::Graph& graph) {
         return nrbf::ReadDictionary<Key, Value>(graph);
@@ -46,6 +56,13 @@ struct ObjectGraphCodec<KeyValueList<Key, Value>> {
 // at a time, a dictionary as if its pairs were added in order.
 class ObjectGraphText {
 public:
+    // Why value cannot be written so that it reads back (a dictionary with a repeated key);
+    // nothing when it can. Serialize must not be given such a value.
+    template <typename T>
+    static std::optional<std::string> Unwritable(const T& value) {
+        return ObjectGraphCodec<T>::Unwritable(value);
+    }
+
     template <typename T>
     static std::string Serialize(const T& value) {
         const NrbfBuffer buffer = ObjectGraphCodec<T>::Write(value);

@@ -189,10 +189,12 @@ DecodeResult<TimeSpan> TextForms::ParseTimeSpan(std::string_view text) {
         if (!scan.AtEnd()) return TextError(what, text);
     }
     if (hours > 23 || minutes > 59 || seconds > 59) return TextError("a duration with fields in range", text);
-    // 8 day digits keep the sum far below the unsigned range; the signed range is checked here.
+    // Eight day digits can overflow even the unsigned range, so the days are bounded before they
+    // are multiplied; the rest of a day then cannot carry the sum past the unsigned range.
+    const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : (std::uint64_t(1) << 63) - 1;
+    if (days > limit / kTicksPerDay) return TextError("a duration in range", text);
     const std::uint64_t magnitude = days * kTicksPerDay + hours * kTicksPerHour + minutes * kTicksPerMinute +
                                     seconds * kTicksPerSecond + fraction;
-    const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : (std::uint64_t(1) << 63) - 1;
     if (magnitude > limit) return TextError("a duration in range", text);
     const std::int64_t ticks = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     return TimeSpan::FromTicks(ticks);

@@ -1,6 +1,7 @@
 #include "engine/storage/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -84,6 +85,13 @@ void SetUpOrCheck(const SqliteDatabase& db, const std::filesystem::path& file) {
 
 bool IsOnDisk(const std::filesystem::path& file) { return !file.empty(); }
 
+// Reports a committed write on the trace channel, as the value is stored; passes ok through.
+template <typename Value>
+bool Written(bool ok, std::string_view key, const Value& value) {
+    if (ok) Trace::WriteFormat(Trace::kSaveFormat, key, value);
+    return ok;
+}
+
 }  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::filesystem::path& file) {
@@ -153,7 +161,7 @@ bool PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
     m_upsert.BindText(1, key);
     m_upsert.BindText(2, kKindInt);
     m_upsert.BindInt(3, value);
-    return RunWrite(m_upsert, key);
+    return Written(RunWrite(m_upsert, key), key, value);
 }
 
 bool PreferenceStore::SetFloat(std::string_view key, float value) {
@@ -164,14 +172,14 @@ bool PreferenceStore::SetFloat(std::string_view key, float value) {
     m_upsert.BindText(1, key);
     m_upsert.BindText(2, kKindFloat);
     m_upsert.BindDouble(3, value);
-    return RunWrite(m_upsert, key);
+    return Written(RunWrite(m_upsert, key), key, value);
 }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
     m_upsert.BindText(1, key);
     m_upsert.BindText(2, kKindString);
     m_upsert.BindText(3, value);
-    return RunWrite(m_upsert, key);
+    return Written(RunWrite(m_upsert, key), key, value);
 }
 
 bool PreferenceStore::FindRow(std::string_view key) const {

@@ -8,13 +8,13 @@
 
 namespace engine {
 
-float Canvas::ScaleFactorFor(glm::ivec2 screenPixels) const {
-    if (screenPixels.x <= 0 || screenPixels.y <= 0 || m_referenceResolution.x <= 0 || m_referenceResolution.y <= 0) {
+float Canvas::ScaleFactorFor(glm::ivec2 screenPixels, glm::vec2 referenceResolution, float matchWidthOrHeight) {
+    if (screenPixels.x <= 0 || screenPixels.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) {
         return 1.0f;
     }
-    float logWidth = std::log(static_cast<float>(screenPixels.x) / m_referenceResolution.x);
-    float logHeight = std::log(static_cast<float>(screenPixels.y) / m_referenceResolution.y);
-    return std::exp(logWidth + (logHeight - logWidth) * m_matchWidthOrHeight);
+    float logWidth = std::log(static_cast<float>(screenPixels.x) / referenceResolution.x);
+    float logHeight = std::log(static_cast<float>(screenPixels.y) / referenceResolution.y);
+    return std::exp(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
 }
 
 const UiRect& Canvas::LayOut(glm::ivec2 screenPixels) {

@@ -20,6 +20,7 @@ class Canvas : public Component {
 public:
     static constexpr float kReferenceWidth = 540.0f;
     static constexpr float kReferenceHeight = 960.0f;
+    static constexpr float kDefaultMatchWidthOrHeight = 0.5f;
 
     static void Describe(ComponentDescriptor<Canvas>& d) {
         d.Field("sortOrder", &Canvas::m_sortOrder)
@@ -34,7 +35,11 @@ public:
     void SetMatchWidthOrHeight(float match) { m_matchWidthOrHeight = match; }
 
     // Pixels per canvas unit for a screen of this size.
-    float ScaleFactorFor(glm::ivec2 screenPixels) const;
+    float ScaleFactorFor(glm::ivec2 screenPixels) const {
+        return ScaleFactorFor(screenPixels, m_referenceResolution, m_matchWidthOrHeight);
+    }
+    // The scaler itself; 1 for an empty screen or reference.
+    static float ScaleFactorFor(glm::ivec2 screenPixels, glm::vec2 referenceResolution, float matchWidthOrHeight);
     float ScaleFactor() const { return m_scaleFactor; }
     // The canvas rectangle in its local space (centred on the screen centre), canvas units.
     const UiRect& Rect() const { return m_rect; }
@@ -48,7 +53,7 @@ public:
 private:
     int m_sortOrder = 0;
     glm::vec2 m_referenceResolution{kReferenceWidth, kReferenceHeight};
-    float m_matchWidthOrHeight = 0.5f;
+    float m_matchWidthOrHeight = kDefaultMatchWidthOrHeight;
     float m_scaleFactor = 1.0f;
     UiRect m_rect;
 };

@@ -19,7 +19,8 @@ void HorizontalLayoutGroup::Rebuild() {
         if (!child->ActiveSelf()) continue;
         LayoutRect* rect = child->GetComponent<LayoutRect>();
         if (rect == nullptr) continue;
-        glm::vec2 size = rect->Size();
+        // From the child's own settings: its laid-out rectangle may predate a change or be unset yet.
+        glm::vec2 size = own->Size() * (rect->AnchorMax() - rect->AnchorMin()) + rect->SizeDelta();
         if (TextLabel* label = child->GetComponent<TextLabel>()) size = {label->PreferredWidth(), label->PreferredHeight()};
         items.push_back({rect, size});
     }

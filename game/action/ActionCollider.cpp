@@ -6,16 +6,17 @@ void ActionCollider::SetColliderEnabled(bool isEnabled) {
     if (engine::Collider* collider = _collider.Get()) collider->SetEnabled(isEnabled);
 }
 
+// The callbacks are copied before the call: a handler may replace or clear its own.
 void ActionCollider::OnTriggerEnter(engine::Collider& other) {
-    if (_colliderEnterAction) _colliderEnterAction(other);
+    if (auto action = _colliderEnterAction) action(other);
 }
 
 void ActionCollider::OnTriggerStay(engine::Collider& other) {
-    if (_colliderStayAction) _colliderStayAction(other);
+    if (auto action = _colliderStayAction) action(other);
 }
 
 void ActionCollider::OnTriggerExit(engine::Collider& other) {
-    if (_colliderExitAction) _colliderExitAction(other);
+    if (auto action = _colliderExitAction) action(other);
 }
 
 }  // namespace game

@@ -6,28 +6,29 @@ void ActionCollider2D::SetColliderEnabled(bool isEnabled) {
     if (engine::Collider2D* collider = _collider.Get()) collider->SetEnabled(isEnabled);
 }
 
+// The callbacks are copied before the call: a handler may replace or clear its own.
 void ActionCollider2D::OnContactBegin2D(const engine::Contact2D& contact) {
-    if (m_collisionEnterAction) m_collisionEnterAction(contact);
+    if (auto action = m_collisionEnterAction) action(contact);
 }
 
 void ActionCollider2D::OnContactStay2D(const engine::Contact2D& contact) {
-    if (m_collisionStayAction) m_collisionStayAction(contact);
+    if (auto action = m_collisionStayAction) action(contact);
 }
 
 void ActionCollider2D::OnContactEnd2D(const engine::Contact2D& contact) {
-    if (m_collisionExitAction) m_collisionExitAction(contact);
+    if (auto action = m_collisionExitAction) action(contact);
 }
 
 void ActionCollider2D::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (m_triggerEnterAction) m_triggerEnterAction(other);
+    if (auto action = m_triggerEnterAction) action(other);
 }
 
 void ActionCollider2D::OnTriggerStay2D(engine::Collider2D& other) {
-    if (m_triggerStayAction) m_triggerStayAction(other);
+    if (auto action = m_triggerStayAction) action(other);
 }
 
 void ActionCollider2D::OnTriggerExit2D(engine::Collider2D& other) {
-    if (m_triggerExitAction) m_triggerExitAction(other);
+    if (auto action = m_triggerExitAction) action(other);
 }
 
 }  // namespace game

@@ -25,6 +25,11 @@ const char* KindName(engine::PreferenceKind kind) {
 
 bool ExtendedPreferences::StoreText(std::string_view key, const std::string& text) { return Store().SetString(key, text); }
 
+bool ExtendedPreferences::RefuseWrite(std::string_view key, const std::string& reason) {
+    engine::Log::Error(fmt::format(fmt::runtime(kUnwritableValue), key, reason));
+    return false;
+}
+
 engine::DecodeResult<std::optional<std::string>> ExtendedPreferences::StoredText(std::string_view key) {
     const std::optional<engine::PreferenceKind> kind = Store().KindOf(key);
     if (!kind) return std::optional<std::string>();

@@ -19,6 +19,9 @@ namespace game {
 // value is left unchanged. Setters return false when the store refused the write (logged).
 class ExtendedPreferences {
 public:
+    // "{0}" is the preference key, "{1}" why the value cannot be stored.
+    static constexpr const char* kUnwritableValue = "\"{0}\" is not written: {1}";
+
     static bool SetLong(std::string_view key, std::int64_t value);
     static engine::DecodeResult<std::int64_t> GetLong(std::string_view key, std::int64_t defaultValue);
 
@@ -42,9 +45,11 @@ public:
         return GetCollection<std::vector<T>>(key);
     }
 
-    // Key and Value: std::int32_t or std::string; pairs in insertion order.
+    // Key and Value: std::int32_t or std::string; pairs in insertion order. A repeated key could
+    // never be read back: it is refused with an error naming both keys, and nothing is written.
     template <typename Key, typename Value>
     static bool SetDictionary(std::string_view key, const engine::KeyValueList<Key, Value>& value) {
+        if (auto reason = engine::ObjectGraphText::Unwritable(value)) return RefuseWrite(key, *reason);
         return StoreText(key, Serialize(value));
     }
     template <typename Key, typename Value>
@@ -64,6 +69,8 @@ public:
 
 private:
     static bool StoreText(std::string_view key, const std::string& text);
+    // Logs kUnwritableValue for key and returns false.
+    static bool RefuseWrite(std::string_view key, const std::string& reason);
     // Absent: nothing; a row of another kind: a TypeMismatch error.
     static engine::DecodeResult<std::optional<std::string>> StoredText(std::string_view key);
     static engine::DecodeError NameKey(std::string_view key, engine::DecodeError error);

@@ -1,6 +1,7 @@
 #include "game/data/MasterDataManager.h"
 
 #include "engine/content/Asset.h"
+#include "engine/content/ResourceFolder.h"
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
 #include "game/data/CsvManager.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr const char* kCsvFolder = "Csv";
 constexpr const char* kKindSuffix = "MasterData";
 constexpr const char* kNotMasterDataLog = " is not MasterData";
+// "{0}" and "{1}" are the two files, "{2}" the kind both name.
+constexpr const char* kKindInTwoFiles = "{0} and {1} both hold the master data {2}";
 
 std::string ResourceName(const std::string& resourcePath) {
     const std::size_t slash = resourcePath.find_last_of('/');
@@ -43,8 +46,20 @@ bool MasterDataManager::Initialize() {
 void MasterDataManager::LoadMasterData() {
     auto& resources = engine::Engine::Current().Resources();
     for (const auto& asset : resources.LoadAll<engine::TextAsset>(kCsvFolder)) {
+        RefuseSharedPath(resources, asset->ResourcePath());
         LoadResource(asset->ResourcePath(), asset->Text());
     }
+}
+
+// Files of one name with different extensions would load as one resource, hiding the other.
+void MasterDataManager::RefuseSharedPath(const engine::ResourceFolder& resources, const std::string& resourcePath) {
+    const auto files = resources.FilesOf<engine::TextAsset>(resourcePath);
+    if (files.size() < 2) return;
+    const auto shown = [&](const std::filesystem::path& file) {
+        return file.lexically_relative(resources.Root()).generic_string();
+    };
+    throw MasterDataError(fmt::format(fmt::runtime(kKindInTwoFiles), shown(files[0]), shown(files[1]),
+                                      ResourceName(resourcePath) + kKindSuffix));
 }
 
 void MasterDataManager::LoadResource(const std::string& resourcePath, const std::string& text) {

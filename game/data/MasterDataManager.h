@@ -11,6 +11,10 @@
 #include <typeindex>
 #include <vector>
 
+namespace engine {
+class ResourceFolder;
+}
+
 namespace game {
 
 // The registry of master data: every record of every kind, read once at start-up from the
@@ -25,8 +29,9 @@ public:
     // "MasterData" names the kind (MasterDataFactoryTable); each row after the header becomes
     // one record. A class that is not master data logs "<kind> is not MasterData" once per
     // row and yields an empty list. Throws MasterDataError, naming the resource and row, for a
-    // name that names no kind, a row that does not parse or has too few fields, or a kind
-    // loaded twice; the resources after it are not loaded.
+    // name that names no kind, a row that does not parse or has too few fields, a kind loaded
+    // twice, or two files of one name with different extensions (naming both); the resources
+    // after it are not loaded.
     static void LoadMasterData();
 
     // A new list of the records of kind T in row order (the records are shared). Throws
@@ -46,6 +51,7 @@ public:
 private:
     static const std::vector<std::shared_ptr<MasterDataBase>>& RecordsOf(std::type_index type, const std::string& typeName);
     static void LoadResource(const std::string& resourceName, const std::string& text);
+    static void RefuseSharedPath(const engine::ResourceFolder& resources, const std::string& resourcePath);
     static std::map<std::type_index, std::vector<std::shared_ptr<MasterDataBase>>>& _masterDataDictionary();
 };
 

@@ -42,7 +42,11 @@ int PrintSavedValues(std::ostream& out) {
         for (const auto& entry : SavedValueTable::Entries()) {
             const SavedValueTable::Reading reading = entry.read();
             allDecoded = allDecoded && !reading.isError;
-            out << entry.key << " = " << reading.text << (reading.isDefault ? " (default)" : "") << '\n';
+            if (reading.isError) {
+                out << entry.key << ": damaged (" << reading.text << ")\n";
+            } else {
+                out << entry.key << " = " << reading.text << (reading.isDefault ? " (default)" : "") << '\n';
+            }
         }
         for (const std::string& key : store.Keys()) {
             if (SavedValueTable::Find(key) == nullptr) out << key << " = " << RawValue(store, key) << " (unknown key)\n";
@@ -54,7 +58,7 @@ int PrintSavedValues(std::ostream& out) {
     }
 }
 
-int WriteSavedValue(std::string_view assignment, std::ostream& error) {
+int WriteSavedValue(std::string_view assignment, const SavedValueLimits& limits, std::ostream& error) {
     const std::size_t equals = assignment.find('=');
     if (equals == std::string_view::npos) {
         error << fmt::format("error: \"{}\" is not key=value\n", assignment);
@@ -69,7 +73,7 @@ int WriteSavedValue(std::string_view assignment, std::ostream& error) {
     try {
         // The save records do not return the store's answer; a refused write shows in the log.
         engine::LogCapture refusals;
-        if (auto failure = entry->write(assignment.substr(equals + 1))) {
+        if (auto failure = entry->write(assignment.substr(equals + 1), limits)) {
             error << "error: " << *failure << '\n';
             return 1;
         }

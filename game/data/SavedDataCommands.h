@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/data/SavedValueTable.h"
+
 #include <ostream>
 #include <string_view>
 
@@ -10,15 +12,16 @@ namespace game {
 
 // Prints every saved value, one "key = value" a line, decoded by its save record's type
 // (lists as [3, 1], durations and date-times in their text forms); an absent key prints its
-// default followed by " (default)"; a value that does not decode prints "error: <reason>" in
-// its place. Keys in the store that no save record names follow, marked " (unknown key)".
+// default followed by " (default)"; a value that does not decode prints "key: damaged (reason)"
+// as its line. Keys in the store that no save record names follow, marked " (unknown key)".
 // Returns 0, or 1 when a value did not decode or the store could not be opened (the reason
 // is printed).
 int PrintSavedValues(std::ostream& out);
 
 // Writes one "key=value" (lists as [3,1], booleans as true/false) through its save record.
-// An unknown key, a missing "=" or a value that does not parse is reported on error and
-// nothing is written. Returns 0 on success, 1 otherwise.
-int WriteSavedValue(std::string_view assignment, std::ostream& error);
+// An unknown key, a missing "=", a value that does not parse or lies outside the limits (a
+// stage outside 1..stageMax) is reported on error and nothing is written. Returns 0 on
+// success, 1 otherwise.
+int WriteSavedValue(std::string_view assignment, const SavedValueLimits& limits, std::ostream& error);
 
 }  // namespace game

@@ -23,16 +23,32 @@ std::string_view Trim(std::string_view text) {
 
 SavedValueTable::Reading Value(std::string text) { return {std::move(text), false, false}; }
 SavedValueTable::Reading Default(std::string text) { return {std::move(text), true, false}; }
-SavedValueTable::Reading Error(std::string text) { return {"error: " + std::move(text), false, true}; }
+SavedValueTable::Reading Damaged(std::string reason) { return {std::move(reason), false, true}; }
 
-// Integers live in the store under their own kind; another kind would read as the default
-// without a word, so it is shown as an error here.
+const char* KindText(engine::PreferenceKind kind) {
+    switch (kind) {
+        case engine::PreferenceKind::Int: return "an integer";
+        case engine::PreferenceKind::Float: return "a float";
+        case engine::PreferenceKind::String: return "a text";
+        case engine::PreferenceKind::Other: break;
+    }
+    return "a value of unknown kind";
+}
+
+// A value of another kind than its record's would read as the default without a word (the
+// store's getters do that), so it is shown as damaged here.
 std::optional<SavedValueTable::Reading> AbsentOrForeign(const char* key, const std::string& defaultText,
                                                         engine::PreferenceKind expected) {
     const auto kind = Store().KindOf(key);
     if (!kind) return Default(defaultText);
-    if (*kind != expected) return Error(fmt::format("\"{}\" holds a value of another kind than its save record", key));
+    if (*kind != expected) return Damaged(fmt::format("holds {}, not {}", KindText(*kind), KindText(expected)));
     return std::nullopt;
+}
+
+// Decoding errors name their key; the reading is shown beside the key already.
+std::string WithoutKey(const char* key, const std::string& message) {
+    const std::string prefix = fmt::format("\"{}\": ", key);
+    return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
 }
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) {
@@ -67,16 +83,25 @@ std::optional<std::vector<std::int32_t>> ParseList(std::string_view text) {
     }
 }
 
+// What a parsed integer must be under the limits, named for the error; nothing when it may be saved.
+using IntegerCheck = std::function<std::optional<std::string>(std::int32_t value, const SavedValueLimits& limits)>;
+
+std::optional<std::string> CheckStage(std::int32_t stage, const SavedValueLimits& limits) {
+    if (stage >= 1 && stage <= limits.stageMax) return std::nullopt;
+    return fmt::format("stage (1..{})", limits.stageMax);
+}
+
 SavedValueTable::Entry IntegerEntry(const char* key, std::int32_t defaultValue, std::function<std::int32_t()> load,
-                                    std::function<void(std::int32_t)> save) {
+                                    std::function<void(std::int32_t)> save, IntegerCheck check = {}) {
     return {key, "integer",
             [=] {
                 if (auto early = AbsentOrForeign(key, std::to_string(defaultValue), engine::PreferenceKind::Int)) return *early;
                 return Value(std::to_string(load()));
             },
-            [=](std::string_view text) -> std::optional<std::string> {
+            [=](std::string_view text, const SavedValueLimits& limits) -> std::optional<std::string> {
                 auto value = ParseInt32(Trim(text));
                 if (!value) return BadValue(key, text, "32-bit integer");
+                if (auto expected = check ? check(*value, limits) : std::nullopt) return BadValue(key, text, *expected);
                 save(*value);
                 return std::nullopt;
             }};
@@ -89,11 +114,11 @@ SavedValueTable::Entry TextEntry(const char* key, const char* typeName, std::str
                                  std::function<engine::DecodeResult<T>(std::string_view)> parse) {
     return {key, typeName,
             [=] {
-                if (!Store().HasKey(key)) return Default(defaultText);
+                if (auto early = AbsentOrForeign(key, defaultText, engine::PreferenceKind::String)) return *early;
                 auto value = load();
-                return value ? Value(format(value.Value())) : Error(value.Error().message);
+                return value ? Value(format(value.Value())) : Damaged(WithoutKey(key, value.Error().message));
             },
-            [=](std::string_view text) -> std::optional<std::string> {
+            [=](std::string_view text, const SavedValueLimits&) -> std::optional<std::string> {
                 auto value = parse(Trim(text));
                 if (!value) return fmt::format("{}: {}", key, value.Error().message);
                 save(value.Value());
@@ -107,14 +132,14 @@ std::vector<SavedValueTable::Entry> SavedValueTable::MakeEntries() {
     using S = StandardSaveData;
     using C = CharacterSkinSaveData;
     std::vector<SavedValueTable::Entry> entries;
-    entries.push_back(IntegerEntry(S::KeyStageId, S::kDefaultStageId, S::LoadStageId, S::SaveStageId));
+    entries.push_back(IntegerEntry(S::KeyStageId, S::kDefaultStageId, S::LoadStageId, S::SaveStageId, CheckStage));
     entries.push_back(IntegerEntry(S::KeyPoint, S::kDefaultPoint, S::LoadPoint, S::SavePoint));
     entries.push_back({S::KeyIsTutorial, "boolean",
                        [] {
                            if (auto early = AbsentOrForeign(S::KeyIsTutorial, "false", engine::PreferenceKind::Int)) return *early;
                            return Value(S::LoadIsTutorial() ? "true" : "false");
                        },
-                       [](std::string_view text) -> std::optional<std::string> {
+                       [](std::string_view text, const SavedValueLimits&) -> std::optional<std::string> {
                            const std::string_view value = Trim(text);
                            if (value != "true" && value != "false") return BadValue(S::KeyIsTutorial, text, "boolean (true or false)");
                            S::SaveIsTutorial(value == "true");

@@ -19,6 +19,11 @@ void StandardSaveData::SaveStageId(std::int32_t stageId) { Store().SetInt(KeySta
 
 std::int32_t StandardSaveData::LoadStageId() { return Store().GetInt(KeyStageId, kDefaultStageId); }
 
+std::int32_t StandardSaveData::LoadStageIdWithin(std::int32_t stageMax) {
+    const std::int32_t stageId = LoadStageId();
+    return stageId >= 1 && stageId <= stageMax ? stageId : kDefaultStageId;
+}
+
 void StandardSaveData::SaveIsTutorial(bool isTutorial) { Store().SetInt(KeyIsTutorial, isTutorial ? 1 : 0); }
 
 bool StandardSaveData::LoadIsTutorial() { return Store().GetInt(KeyIsTutorial, 0) == 1; }

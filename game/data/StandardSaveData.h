@@ -21,6 +21,9 @@ public:
 
     static void SaveStageId(std::int32_t stageId);
     static std::int32_t LoadStageId();  // absent: 1
+    // The saved stage when it lies in 1..stageMax, else 1 (a value from an older build or edited
+    // by hand). Nothing is written: such a value stays stored until a clear saves the next stage.
+    static std::int32_t LoadStageIdWithin(std::int32_t stageMax);
 
     static void SaveIsTutorial(bool isTutorial);  // stored as 1 or 0
     static bool LoadIsTutorial();                 // true only for a stored 1

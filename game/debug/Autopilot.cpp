@@ -1,9 +1,9 @@
 #include "game/debug/Autopilot.h"
 
 #include "engine/engine/Engine.h"
+#include "engine/platform/ads/AdAgent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
-#include "game/data/StandardSaveData.h"
 #include "game/ingame/CarUserControl.h"
 #include "game/ingame/CourseLine.h"
 #include "game/ingame/InGameManager.h"
@@ -77,6 +77,7 @@ std::string Autopilot::Describe(const StageResult& result) {
 
 void Autopilot::BeforeFrame(engine::Engine& engine) {
     if (Finished() || StoppedWithoutProgress(engine)) return;
+    if (CloseTestAd(engine)) return;
     auto* manager = engine.Scenes().FindFirst<InGameManager>();
     auto* ui = engine.Scenes().FindFirst<InGameUI>();
     if (manager == nullptr || ui == nullptr) return;  // still booting or reloading
@@ -92,6 +93,13 @@ void Autopilot::BeforeFrame(engine::Engine& engine) {
     }
 }
 
+bool Autopilot::CloseTestAd(engine::Engine& engine) {
+    engine::AdAgent* agent = engine.System<engine::AdAgent>();
+    if (agent == nullptr || !agent->IsShowingAd()) return false;
+    if (agent->Overlay().IsCloseButtonReady()) Tap(engine, agent->Overlay().CloseButton());
+    return true;
+}
+
 void Autopilot::WaitForTitle(engine::Engine& engine, InGameManager& manager, InGameUI& ui) {
     if (!manager.IsBegin() || manager.CurrentState() != InGameManager::States::Title) return;
     double now = engine.Clock().Time();
@@ -99,7 +107,7 @@ void Autopilot::WaitForTitle(engine::Engine& engine, InGameManager& manager, InG
     if (now - m_phaseStart < kTitlePauseSeconds) return;
     if (!Tap(engine, FindButton(ui, kStartButton))) return;
     m_manager = engine::Handle<InGameManager>(&manager);
-    m_stage = StandardSaveData::LoadStageId();
+    m_stage = InGameManager::SavedStage();
     m_stageStart = now;
     SetPhase(engine, Phase::Driving);
     m_hasLastPosition = false;

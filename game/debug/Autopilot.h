@@ -67,6 +67,9 @@ private:
     // Stops with the failure once nothing has moved on for kNoProgressSeconds; true then.
     bool StoppedWithoutProgress(engine::Engine& engine);
     std::string WhatItWaitsFor() const;
+    // A test ad on screen is closed with a tap on its close button once that shows; true while
+    // an ad covers the game.
+    bool CloseTestAd(engine::Engine& engine);
 
     // One step of a tap: release what is held, press, release. True once the tap is complete.
     bool Tap(engine::Engine& engine, engine::SceneObject* button);

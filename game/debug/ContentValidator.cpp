@@ -22,11 +22,6 @@ std::vector<fs::path> JsonFilesBelow(const fs::path& folder) {
     return files;
 }
 
-// A resource JSON is an object template when it describes an object; settings records do not.
-bool IsObjectTemplate(const engine::Json& json) {
-    return json.is_object() && (json.contains("components") || json.contains("children") || json.contains("template"));
-}
-
 bool Check(const fs::path& file, const fs::path& root, std::ostream& report,
            const std::function<void(const engine::Json&, const std::string&)>& build) {
     std::string name = fs::relative(file, root).generic_string();
@@ -54,7 +49,7 @@ int ValidateContent(engine::Engine& engine, std::ostream& report) {
     }
     for (const fs::path& file : JsonFilesBelow(assets / "Resources")) {
         bool ok = Check(file, assets, report, [&](const engine::Json& json, const std::string& name) {
-            if (IsObjectTemplate(json)) loader.BuildTemplate(engine::ObjectTemplate(json, name));
+            if (engine::ObjectTemplate::DescribesObject(json)) loader.BuildTemplate(engine::ObjectTemplate(json, name));
         });
         broken += ok ? 0 : 1;
     }

@@ -9,6 +9,9 @@ namespace game {
 // Holds the tuning asset for everyone, and the run-time switch that fades the driving HUD.
 class Global : public SingletonComponent<Global> {
 public:
+    // The tuning asset the boot scene gives Global; tools that run without scenes load it here.
+    static constexpr const char* kParamResource = "Param/GlobalParam";
+
     // When true the driving HUD is drawn nearly transparent; flipped by the debug menu, not saved.
     inline static bool IsDisableHUD = false;
 

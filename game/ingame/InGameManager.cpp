@@ -1,7 +1,9 @@
 #include "game/ingame/InGameManager.h"
 
+#include "engine/core/Trace.h"
 #include "engine/engine/Engine.h"
 #include "engine/render/Camera.h"
+#include "game/ads/StageInterstitial.h"
 #include "game/data/StandardSaveData.h"
 #include "game/ingame/CarUserControl.h"
 #include "game/ingame/DriveInputSelection.h"
@@ -47,6 +49,7 @@ InGameUI* InGameManager::GetInGameUI() {
 
 void InGameManager::OnBeforeFirstFrame() {
     m_fsm = StateMachine<States>::Initialize(*this);
+    TraceStateEntries();
     m_fsm->GetStateNode(States::Title).OnEnter.Add([this] { OnEnterTitle(); });
     m_fsm->GetStateNode(States::InGame).OnEnter.Add([this] { OnEnterInGame(); });
     m_fsm->GetStateNode(States::InGame).OnPhysicsStep.Add([this] { DriveStep(); });
@@ -54,7 +57,20 @@ void InGameManager::OnBeforeFirstFrame() {
     m_fsm->GetStateNode(States::Miss).OnEnter.Add([this] { OnEnterMiss(); });
 }
 
+// First on each node, so the line comes before whatever entering the state sets off.
+void InGameManager::TraceStateEntries() {
+    for (States state : engine::EnumTraits<States>::values) {
+        auto trace = [state] { engine::Trace::WriteFormat(kTraceStateFormat, engine::EnumName(state)); };
+        m_fsm->GetStateNode(state).OnEnter.Add(trace);
+    }
+}
+
 // ---- set-up ----
+
+int InGameManager::SavedStage() {
+    GlobalParam* param = Global::Param();
+    return param ? StandardSaveData::LoadStageIdWithin(param->Stage.STAGE_MAX) : StandardSaveData::LoadStageId();
+}
 
 void InGameManager::Initialize() { StartTask(InitializeRoutine()); }
 
@@ -67,7 +83,7 @@ engine::FrameTask InGameManager::InitializeRoutine() {
 
 engine::FrameTask InGameManager::CoCreateStage() {
     engine::Engine& engine = engine::Engine::Current();
-    int stage = StandardSaveData::LoadStageId();
+    const int stage = SavedStage();
     std::string stageScene = kStageScenePrefix + std::to_string(stage);
     std::shared_ptr<engine::SceneLoadOperation> stageLoad =
         engine.Scenes().LoadAsync(stageScene, engine::LoadSceneMode::Additive);
@@ -211,7 +227,8 @@ void InGameManager::OnDebugPrevStage() { StepStage(&PreviousStage); }
 void InGameManager::StepStage(int (*step)(int, int)) {
     GlobalParam* param = Global::Param();
     if (param == nullptr) return;
-    int stage = step(StandardSaveData::LoadStageId(), param->Stage.STAGE_MAX);
+    const int stageMax = param->Stage.STAGE_MAX;
+    int stage = step(StandardSaveData::LoadStageIdWithin(stageMax), stageMax);
     StandardSaveData::SaveStageId(stage);
     if (InGameUI* ui = m_inGameUI.Get()) ui->SetStage(stage);
 }
@@ -229,11 +246,14 @@ void InGameManager::Reload() {
 }
 
 engine::FrameTask InGameManager::CoResultNextButton() {
+    // An interstitial between stages, when the build asks for one; otherwise this ends at once.
+    if (StageInterstitial* breaks = StageInterstitial::Find()) co_await breaks->StageClearedRoutine();
     co_await FadeOut(0.5f);
     // Read after the fade: the saved value at this moment decides the next stage.
     GlobalParam* param = Global::Param();
     if (param == nullptr) co_return;
-    StandardSaveData::SaveStageId(NextStage(StandardSaveData::LoadStageId(), param->Stage.STAGE_MAX));
+    const int stageMax = param->Stage.STAGE_MAX;
+    StandardSaveData::SaveStageId(NextStage(StandardSaveData::LoadStageIdWithin(stageMax), stageMax));
     Reload();
 }
 

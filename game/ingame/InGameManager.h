@@ -39,6 +39,7 @@ public:
     static constexpr const char* kNotLoadedFormat = "{0} cannot be loaded";
     static constexpr const char* kNotFoundFormat = "{0} is not found";
     static constexpr const char* kNotMadeFormat = "{0} cannot be made";
+    static constexpr const char* kTraceStateFormat = "state {0}";
 
     static void Describe(engine::ComponentDescriptor<InGameManager>& d);
 
@@ -77,6 +78,9 @@ public:
     engine::FrameTask CoReloadButton();
     engine::FrameTask TransitionResultRoutine();
 
+    // The saved stage this visit plays: one outside 1..STAGE_MAX (reported at start-up) plays as 1
+    // and stays stored until a clear saves the stage after it.
+    static int SavedStage();
     // The stage after or before n, wrapping within 1..STAGE_MAX.
     static int NextStage(int n, int stageMax) { return n + 1 > stageMax ? 1 : n + 1; }
     static int PreviousStage(int n, int stageMax) { return n - 1 <= 0 ? stageMax : n - 1; }
@@ -93,6 +97,7 @@ private:
     void OnEnterResult();
     void OnEnterMiss();
     void DriveStep();
+    void TraceStateEntries();
     // Fades out to black over sec seconds and waits for it.
     engine::FrameTask FadeOut(float sec);
     void Reload();

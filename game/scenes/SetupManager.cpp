@@ -2,6 +2,8 @@
 
 #include "engine/engine/Engine.h"
 #include "game/data/MasterDataManager.h"
+#include "game/data/SavedValueReport.h"
+#include "game/ingame/Global.h"
 #include "game/scenes/LoadingManager.h"
 #include "game/scenes/SceneBuildIndex.h"
 #include "game/scenes/SceneTransitionManager.h"
@@ -11,6 +13,10 @@ namespace game {
 void SetupManager::OnBeforeFirstFrame() {
     if (engine::SceneObject* shared = _dontDestroyObject.Get()) engine::Engine::Current().Scenes().KeepAlive(*shared);
     MasterDataManager::Initialize();
+    // Once a run, before the first stage reads them.
+    if (GlobalParam* param = Global::Param()) {
+        SavedValueReport::ReportUnusableValues({.stageMax = param->Stage.STAGE_MAX});
+    }
     StartTask(CoFade());
 }
 

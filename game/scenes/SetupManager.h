@@ -7,8 +7,9 @@
 
 namespace game {
 
-// The setup scene's starter: keeps its shared objects alive, loads the master data and loads the
-// in-game scene (the title scene when launched with the "title" option) through the transition
+// The setup scene's starter: keeps its shared objects alive, loads the master data, reports saved
+// values the game cannot use as stored, and loads the in-game scene (the title scene when launched
+// with the "title" option) through the transition
 // manager while driving the loading gauge.
 class SetupManager : public engine::Component {
 public:

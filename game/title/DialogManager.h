@@ -17,8 +17,10 @@
 namespace game {
 
 class ApplicationQuitDialog;
+class ContinueDialog;
 class PurchaseDialog;
 class NoPointDialog;
+class ResultDialog;
 
 // The dialogs of every scene: their templates, the filter behind them (on exactly while one is
 // open) and the open ones, oldest first. Dialogs are made when opened and destroyed when closed.
@@ -30,8 +32,10 @@ public:
         d.Field("_filter", &DialogManager::_filter)
             .Field("_dialogRoot", &DialogManager::_dialogRoot)
             .Field("_applicationQuitDialog", &DialogManager::_applicationQuitDialog)
+            .Field("_continueDialog", &DialogManager::_continueDialog)
             .Field("_purchaseDialog", &DialogManager::_purchaseDialog)
-            .Field("_noPointDialog", &DialogManager::_noPointDialog);
+            .Field("_noPointDialog", &DialogManager::_noPointDialog)
+            .Field("_resultDialog", &DialogManager::_resultDialog);
     }
 
     // Makes a dialog of class T from its template, initialised with the argument and showing.
@@ -66,8 +70,10 @@ private:
     template <typename T>
     const std::shared_ptr<engine::ObjectTemplate>* TemplateSlot() const {
         if constexpr (std::is_same_v<T, ApplicationQuitDialog>) return &_applicationQuitDialog;
+        if constexpr (std::is_same_v<T, ContinueDialog>) return &_continueDialog;
         if constexpr (std::is_same_v<T, PurchaseDialog>) return &_purchaseDialog;
         if constexpr (std::is_same_v<T, NoPointDialog>) return &_noPointDialog;
+        if constexpr (std::is_same_v<T, ResultDialog>) return &_resultDialog;
         return nullptr;
     }
     void UpdateFilter();
@@ -75,8 +81,10 @@ private:
     engine::Handle<engine::SceneObject> _filter;
     engine::Handle<engine::LayoutRect> _dialogRoot;
     std::shared_ptr<engine::ObjectTemplate> _applicationQuitDialog;
+    std::shared_ptr<engine::ObjectTemplate> _continueDialog;
     std::shared_ptr<engine::ObjectTemplate> _purchaseDialog;
     std::shared_ptr<engine::ObjectTemplate> _noPointDialog;
+    std::shared_ptr<engine::ObjectTemplate> _resultDialog;
     std::vector<engine::Handle<DialogBase>> _openDialogList;
 };
 

@@ -2,6 +2,9 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ResourceFolder.h"
 
+#include <fmt/format.h>
+#include "support/RoadwheelRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,16 +16,7 @@
 
 namespace {
 
-// Runs the executable with arguments; returns its exit status and fills output (stdout and stderr).
-int RunRoadwheel(const std::string& arguments, std::string& output) {
-    FILE* pipe = popen((std::string(ROADWHEEL_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return -1;
-    std::ostringstream text;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text << buffer;
-    output = text.str();
-    return pclose(pipe);
-}
+using testing_support::RunRoadwheel;
 
 std::filesystem::path MakeDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "roadwheel-autopilot-XXXXXX").string();
@@ -63,6 +57,22 @@ TEST(AutopilotTest, ClearsEveryShippedStageWithinNinetySecondsOfGameTime) {
     EXPECT_EQ(status, 0) << text;
 }
 
+TEST(AutopilotTest, StagesOutsideTheShippedRangeAreRefusedByTheCommandLine) {
+    const int last = ShippedStageCount();
+    std::filesystem::path dataDir = MakeDataDir();
+    std::string data = " --data-dir " + dataDir.string();
+    std::string output;
+    for (int stage : {0, last + 1, -3}) {
+        EXPECT_NE(RunRoadwheel("--save stage_id=" + std::to_string(stage) + data, output), 0) << stage;
+        EXPECT_NE(output.find(fmt::format("error: \"{}\" is not a valid stage (1..{}) for stage_id\n", stage, last)),
+                  std::string::npos) << output;
+    }
+    EXPECT_EQ(RunRoadwheel("--saved" + data, output), 0) << output;
+    EXPECT_NE(output.find("stage_id = 1 (default)\n"), std::string::npos) << output;  // nothing was written
+    EXPECT_EQ(RunRoadwheel("--save stage_id=" + std::to_string(last) + data, output), 0) << output;
+    std::filesystem::remove_all(dataDir);
+}
+
 TEST(AutopilotTest, AStageSavedFromTheCommandLineIsWhereTheGameGoesOn) {
     std::filesystem::path dataDir = MakeDataDir();
     std::string data = " --data-dir " + dataDir.string();
@@ -87,6 +97,25 @@ TEST(AutopilotTest, ADamagedPreferenceFileStopsTheGameWithItsNameAndIsLeftAsItWa
     EXPECT_NE(output.find(file.string()), std::string::npos) << output;
     EXPECT_EQ(engine::ReadTextFile(file), "not a database");
     std::filesystem::remove_all(dataDir);
+}
+
+TEST(AutopilotTest, ThePlaygroundOptionOpensThePlaygroundWhereEveryStrikeHits) {
+    std::filesystem::path dataDir = MakeDataDir();
+    std::string output;
+    EXPECT_EQ(RunRoadwheel("--headless --playground --autoplay 3 --data-dir " + dataDir.string(), output), 0) << output;
+    for (int strike = 1; strike <= 3; ++strike) {
+        std::string line = "strike " + std::to_string(strike) + ": level 3, hit (" + std::to_string(strike) + " hits)\n";
+        EXPECT_NE(output.find(line), std::string::npos) << output;
+    }
+    EXPECT_NE(output.find("total: 3 strikes, 3 hits"), std::string::npos) << output;
+    std::filesystem::remove_all(dataDir);
+}
+
+TEST(AutopilotTest, ThePlaygroundWithAnotherFirstSceneIsRefused) {
+    std::string output;
+    int status = RunRoadwheel("--headless --playground --scene Scenes/Boot --frames 1", output);
+    EXPECT_EQ(status, 2) << output;
+    EXPECT_NE(output.find("--playground and --scene both choose the first scene"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -5,9 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace {
+
+struct CheckRun {
+    int exitCode = -1;
+    std::string output;  // standard output and error
+};
+
+CheckRun RunContentCheck(const std::string& arguments) {
+    CheckRun run;
+    FILE* pipe = popen((std::string(ROADWHEEL_CONTENT_CHECK) + " " + arguments + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
 
 TEST(ContentTest, EveryShippedSceneAndTemplateBuildsWithTheRegistry) {
     engine::EngineOptions options;
@@ -32,6 +50,43 @@ TEST(ContentTest, TheValidatorNamesTheBrokenFileObjectAndField) {
     EXPECT_NE(report.str().find("Resources/Car.json: object 'Car', component 'NoSuchType': unknown component type"),
               std::string::npos);
     EXPECT_NE(report.str().find("scene 'Scenes/Missing' of the build's list has no file"), std::string::npos);
+}
+
+TEST(ContentTest, TheValidatorRefusesAnEnumerationNumberOutsideItsValues) {
+    testing_support::TempAssets assets(R"(["Scenes/A"])");
+    assets.Write("Scenes/A.json", R"({"objects": [{"name": "Canvas", "children": [{"name": "Icon", "components": [
+        {"type": "LayoutRect"}, {"type": "Image", "imageType": 7}]}]}]})");
+    auto engine = testing_support::MakeEngine(assets.Root());
+    game::RegisterGameTypes(*engine);
+    std::ostringstream report;
+    EXPECT_EQ(game::ValidateContent(*engine, report), 1);
+    EXPECT_NE(report.str().find("Scenes/A.json: object 'Canvas/Icon', component 'Image', field 'imageType': "
+                                "enumeration value 7 is not one of"),
+              std::string::npos)
+        << report.str();
+}
+
+TEST(ContentTest, TheCheckerExplainsItselfAndRefusesUnknownOptions) {
+    struct Case {
+        const char* arguments;
+        int exitCode;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"--help", 0, "usage: content_check [ASSETS_DIR]"},
+        {"-h", 0, "usage: content_check [ASSETS_DIR]"},
+        {"--halp", 2, "content_check: unknown option '--halp'"},
+        {"one two", 2, "content_check: one assets folder at most"},
+        {"/no/such/folder", 1, "content_check: '/no/such/folder' is not a folder"},
+        {ROADWHEEL_ASSETS_DIR, 0, "content ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        CheckRun run = RunContentCheck(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("broken files"), std::string::npos) << "an option is not read as a folder";
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/render/SceneLighting.h"
 #include "engine/ui/LayoutRect.h"
 #include "game/GameTypes.h"
+#include "support/Screenshot.h"
 #include "support/WindowRun.h"
 
 #include <gtest/gtest.h>
@@ -37,39 +38,25 @@ namespace fs = std::filesystem;
 constexpr int kScreenWidth = 540;
 constexpr int kScreenHeight = 960;
 constexpr const char* kTotalLine = "total: ";
+// The stand-in ad agent's colours (engine/platform/ads/AdOverlay.cpp) in 0..255.
+constexpr glm::vec3 kBannerColour{0.10f * 255.0f, 0.45f * 255.0f, 0.55f * 255.0f};
+constexpr glm::vec3 kAdScreenColour{0.08f * 255.0f, 0.10f * 255.0f, 0.22f * 255.0f};
+constexpr glm::vec3 kCloseWaitingColour{0.30f * 255.0f, 0.32f * 255.0f, 0.40f * 255.0f};
 
+using testing_support::Area;
+using testing_support::CountPixels;
 using testing_support::HaveXvfbRun;
+using testing_support::Image;
+using testing_support::Lighting;
+using testing_support::Near;
 using testing_support::ReadAll;
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;  // top row first
-
-    glm::vec3 TopDown(int x, int row) const {
-        std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-    // x from the left, y from the bottom, as the engine counts screen pixels.
-    glm::vec3 At(int x, int y) const { return TopDown(x, height - 1 - y); }
-};
-
-// The in-game scene's light, as the render system feeds it to the lit shader.
-struct Lighting {
-    glm::vec3 ambient{0.0f};
-    glm::vec3 light{0.0f};
-    glm::vec3 towardLight{0.0f, 1.0f, 0.0f};  // unit, world space
-
-    // A lit surface of this base colour with diffuse term d in [0, 1], in 0..255.
-    glm::vec3 Lit(glm::vec3 base, float diffuse) const {
-        return glm::clamp(base * (ambient + light * diffuse), 0.0f, 1.0f) * 255.0f;
-    }
-};
+using testing_support::Region;
 
 struct Expected {
     Lighting lighting;
     std::vector<glm::vec3> asphalt;  // the road pieces' colours (stagegen's ASPHALT and ASPHALT_ALT)
     glm::vec3 carBody{0.0f};
+    glm::vec4 carShadow{0.0f};  // the blob shadow's colour and opacity
     glm::vec2 wheelCentre{0.0f};  // screen pixels, origin bottom left
     float wheelSize = 0.0f;       // pixels
     Image wheelSprite;
@@ -122,6 +109,10 @@ void ReadCarAndWheel(engine::Engine& engine, Expected& expected) {
     ASSERT_NE(body, nullptr);
     ASSERT_NE(body->GetComponent<engine::MeshRenderer>(), nullptr);
     expected.carBody = glm::vec3(body->GetComponent<engine::MeshRenderer>()->Color());
+    engine::SceneObject* shadow = car->Find("Shadow");
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_NE(shadow->GetComponent<engine::MeshRenderer>(), nullptr);
+    expected.carShadow = shadow->GetComponent<engine::MeshRenderer>()->Color();
 
     auto canvas = loader.BuildTemplate(*engine.Resources().Load<engine::ObjectTemplate>("InGameUICanvas"));
     engine::SceneObject* wheel = canvas->Find("HUDRoot/Wheel");
@@ -151,11 +142,6 @@ Expected ExpectedFromContent() {
     return expected;
 }
 
-bool Near(glm::vec3 a, glm::vec3 b, float tolerance) {
-    glm::vec3 d = glm::abs(a - b);
-    return d.r <= tolerance && d.g <= tolerance && d.b <= tolerance;
-}
-
 // Whether some diffuse term in [minDiffuse, maxDiffuse] explains the pixel: a face's lighting
 // depends on how it faces the sun, which for the car changes as it steers.
 bool MatchesLit(glm::vec3 pixel, glm::vec3 base, const Lighting& lighting, float minDiffuse, float maxDiffuse,
@@ -167,21 +153,6 @@ bool MatchesLit(glm::vec3 pixel, glm::vec3 base, const Lighting& lighting, float
     }
     return false;
 }
-
-struct Region {
-    int left, bottom, right, top;  // screen pixels, inclusive, origin bottom left
-};
-
-template <typename Predicate>
-int CountPixels(const Image& image, Region region, Predicate matches) {
-    int count = 0;
-    for (int y = region.bottom; y <= region.top; ++y) {
-        for (int x = region.left; x <= region.right; ++x) count += matches(image.At(x, y)) ? 1 : 0;
-    }
-    return count;
-}
-
-int Area(Region r) { return (r.right - r.left + 1) * (r.top - r.bottom + 1); }
 
 // The sprite's colours along its rim: the dark grip and the marker at the top.
 struct WheelColours {
@@ -256,13 +227,14 @@ struct RunResult {
     std::string output;
 };
 
-void RunGameWindowed(const fs::path& folder, RunResult& result) {
+// arguments: the autopilot's stages and the run's length in game seconds, with any settings.
+void RunGameWindowed(const fs::path& folder, RunResult& result, const std::string& arguments = "--autoplay 1 --seconds 5.5") {
     fs::path shot = folder / "shot.png";
     fs::path log = folder / "run.log";
     fs::path data = folder / "data";
     fs::create_directories(data);
     int status = testing_support::RunWindowed(
-        "--autoplay 1 --seconds 5.5 --data-dir '" + data.string() + "' --screenshot '" + shot.string() + "'", log);
+        arguments + " --data-dir '" + data.string() + "' --screenshot '" + shot.string() + "'", log);
     result.output = ReadAll(log);
     // The run ends by the time limit before the stage is over, so the autopilot reports an
     // unfinished stage with status 1; a failure to start, a crash or a lost screenshot prints no
@@ -276,19 +248,16 @@ void RunGameWindowed(const fs::path& folder, RunResult& result) {
     ASSERT_EQ(image.height, kScreenHeight);
 }
 
-}  // namespace
-
-TEST(GameWindowTest, DrivingScreenshotShowsTheRoadTheCarAndTheWheel) {
-    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
+// Drives stage 1 in a window with the given options and checks the screenshot taken while driving.
+void ExpectADrivingFrame(const std::string& runName, const std::string& arguments, RunResult& run) {
     Expected expected = ExpectedFromContent();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
-    fs::path folder = fs::temp_directory_path() / ("roadwheel-game-window-" + std::to_string(::getpid()));
+    fs::path folder = fs::temp_directory_path() / ("roadwheel-" + runName + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    RunResult run;
-    RunGameWindowed(folder, run);
-    ASSERT_FALSE(HasFatalFailure());
+    RunGameWindowed(folder, run, arguments);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const Image& shot = run.shot;
     const Lighting& lighting = expected.lighting;
 
@@ -318,5 +287,80 @@ TEST(GameWindowTest, DrivingScreenshotShowsTheRoadTheCarAndTheWheel) {
     EXPECT_GT(ring.rim, ring.samples * 3 / 4) << "the wheel's rim is not drawn at the bottom centre";
     EXPECT_GE(ring.marker, 8) << "the wheel's marker is not drawn on its rim";
     EXPECT_LT(std::abs(ring.markerDegrees - 90.0f), 130.0f) << "the marker is at " << ring.markerDegrees << " degrees";
+
+    // The test banner fills the bottom 50 pixels, below the wheel's rim (checked above).
+    const Region banner{0, 0, kScreenWidth - 1, 49};
+    int bannerPixels = CountPixels(shot, banner, [](glm::vec3 pixel) { return Near(pixel, kBannerColour, 3.0f); });
+    EXPECT_GT(bannerPixels, Area(banner) * 7 / 10) << "the test banner is missing at the bottom: " << bannerPixels;
+    if (!::testing::Test::HasFailure()) fs::remove_all(folder);
+}
+
+}  // namespace
+
+TEST(GameWindowTest, DrivingScreenshotShowsTheRoadTheCarAndTheWheel) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
+    RunResult run;
+    ExpectADrivingFrame("game-window", "--autoplay 1 --seconds 5.5 --verbose", run);
+    EXPECT_NE(run.output.find("drawing with OpenGL 3.3 core"), std::string::npos) << run.output;
+}
+
+// The phone's kind of GL: the same shaders and the same picture through an OpenGL ES 3.0 context.
+TEST(GameWindowTest, TheOpenGlEsPathDrawsTheSameDrivingFrame) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
+    RunResult run;
+    ExpectADrivingFrame("game-window-gles", "--autoplay 1 --seconds 5.5 --verbose --gles", run);
+    EXPECT_NE(run.output.find("drawing with OpenGL ES 3.0"), std::string::npos) << run.output;
+}
+
+TEST(GameWindowTest, AnInterstitialBetweenStagesCoversTheScreenWithItsCountdownAndCloseButton) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
+    fs::path folder = fs::temp_directory_path() / ("roadwheel-ad-window-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // Stage 1 is cleared after about 10 s of the run; the ad's long countdown keeps it up until
+    // the run ends.
+    RunResult run;
+    RunGameWindowed(folder, run,
+                    "--autoplay 2 --seconds 16 --setting ads.interstitialEveryNthNext=1 --setting adAgent.countdownSeconds=600");
+    ASSERT_FALSE(HasFatalFailure());
+    const Image& shot = run.shot;
+    const Region whole{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+    int screen = CountPixels(shot, whole, [](glm::vec3 pixel) { return Near(pixel, kAdScreenColour, 3.0f); });
+    EXPECT_GT(screen, Area(whole) * 7 / 10) << "the test ad does not cover the game: " << screen;
+    // The close button, 88 pixels square, 24 from the top right corner, dimmed while counting down.
+    const Region close{kScreenWidth - 24 - 80, kScreenHeight - 24 - 80, kScreenWidth - 24 - 8, kScreenHeight - 24 - 8};
+    int closePixels = CountPixels(shot, close, [](glm::vec3 pixel) { return Near(pixel, kCloseWaitingColour, 3.0f); });
+    EXPECT_GT(closePixels, Area(close) / 2) << "the close button is missing: " << closePixels;
+    // The countdown and the title are white text in the middle.
+    const Region text{40, 300, kScreenWidth - 41, 640};
+    int white = CountPixels(shot, text, [](glm::vec3 pixel) { return Near(pixel, glm::vec3(255.0f), 10.0f); });
+    EXPECT_GT(white, 500) << "no title or countdown is drawn";
+    if (!HasFailure()) fs::remove_all(folder);
+}
+
+TEST(GameWindowTest, DrivingScreenshotShowsTheCarsBlobShadowOnTheRoad) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
+    Expected expected = ExpectedFromContent();
+    ASSERT_FALSE(HasFatalFailure());
+
+    fs::path folder = fs::temp_directory_path() / ("roadwheel-car-shadow-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    RunResult run;
+    RunGameWindowed(folder, run);
+    ASSERT_FALSE(HasFatalFailure());
+    const Lighting& lighting = expected.lighting;
+
+    // The shadow lies flat on the flat road and shows behind and beside the car: its own colour
+    // lit facing up, blended at its opacity over the lit asphalt. The tolerance covers rounding.
+    glm::vec3 shadowLit = lighting.LitFacingUp(glm::vec3(expected.carShadow));
+    const Region behindCar{150, 340, 390, 470};
+    int shadow = CountPixels(run.shot, behindCar, [&](glm::vec3 pixel) {
+        return std::any_of(expected.asphalt.begin(), expected.asphalt.end(), [&](glm::vec3 base) {
+            glm::vec3 road = lighting.LitFacingUp(base);
+            return Near(pixel, testing_support::BlendOver(road, shadowLit, expected.carShadow.a), 6.0f);
+        });
+    });
+    EXPECT_GT(shadow, 2500) << "no dark blob on the road under the car: " << shadow << " pixels";
     if (!HasFailure()) fs::remove_all(folder);
 }

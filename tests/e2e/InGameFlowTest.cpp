@@ -3,8 +3,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/data/StandardSaveData.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/ResourceFolder.h"
 #include "game/ingame/Global.h"
+#include "game/sound/AudioManager.h"
 #include "support/GameSession.h"
+#include "support/TestAssets.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -12,12 +16,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using testing_support::States;
+
+// An input triple as the car holds it.
+using Triple = std::tuple<float, float, float>;
+
+// Writes down the car's input triple at every physics step, with the frame it fell into.
+class StepRecorder : public engine::Component {
+public:
+    void OnPhysicsStep() override {
+        const auto& car = *Owner().GetComponent<game::CarUserControl>();
+        steps.emplace_back(frame, Triple{car.Accel, car.FootBrake, car.HandBrake});
+    }
+    int frame = 0;
+    std::vector<std::pair<int, Triple>> steps;
+};
 
 class InGameFlowTest : public testing_support::GameSession {
 protected:
@@ -28,9 +49,74 @@ protected:
     }
     game::CarUserControl& Car() { return *engine->Scenes().FindFirst<game::CarUserControl>(); }
     const game::DriveParam& Drive() { return game::Global::Param()->Drive; }
+    int PlayingGoalSounds() {
+        int playing = 0;
+        for (const auto& handle : game::AudioManager::Instance()->SeAudioSources()) {
+            const engine::AudioSource* source = handle.Get();
+            if (source && source->IsPlaying() && source->Clip() && source->Clip()->Name() == kGoalClip) ++playing;
+        }
+        return playing;
+    }
+    static constexpr const char* kGoalClip = "Ostrim_StartGoal";
 };
 
-TEST_F(InGameFlowTest, TheCarStandsOnTheStartMarkerAndTheFlowAnswersOnlyFromItsState) {
+// The real assets copied, with stage 1's start marker moved and turned and the car template
+// given a placement of its own, which the set-up must reset.
+class TurnedStartTest : public InGameFlowTest {
+protected:
+    TurnedStartTest() {
+        std::filesystem::copy(ROADWHEEL_ASSETS_DIR, m_assets.Root(), std::filesystem::copy_options::recursive |
+                                                                         std::filesystem::copy_options::overwrite_existing);
+        Edit("Scenes/Stage1.json", [](engine::Json& stage) {
+            engine::Json* marker = FindNamed(stage["objects"], "PlayerStart");
+            ASSERT_NE(marker, nullptr);
+            (*marker)["position"] = {1.5, 0.6, 6.0};
+            (*marker)["rotation"] = {0.0, 35.0, 0.0};
+        });
+        Edit("Resources/PlayerCar.json", [](engine::Json& car) {
+            car["position"] = {3.0, 1.0, -2.0};
+            car["rotation"] = {10.0, 80.0, 5.0};
+        });
+    }
+    std::filesystem::path AssetsRoot() const override { return m_assets.Root(); }
+    void Edit(const std::string& file, const std::function<void(engine::Json&)>& change) {
+        std::filesystem::path path = m_assets.Root() / file;
+        engine::Json json = engine::ContentLoader::Parse(engine::ReadTextFile(path), file);
+        change(json);
+        m_assets.Write(file, json.dump(1));
+    }
+    static engine::Json* FindNamed(engine::Json& objects, const std::string& name) {
+        for (engine::Json& object : objects) {
+            if (object.value("name", "") == name) return &object;
+            if (object.contains("children")) {
+                if (engine::Json* found = FindNamed(object["children"], name)) return found;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    testing_support::TempAssets m_assets;
+};
+
+TEST_F(TurnedStartTest, TheCarIsPlacedOnTheStartMarkerWithItsPositionAndRotationReset) {
+    game::CarUserControl* car = nullptr;
+    auto placed = [&] { return (car = engine->Scenes().FindFirst<game::CarUserControl>()) != nullptr; };
+    ASSERT_TRUE(RunUntil(placed));  // checked before any physics step has moved it
+    engine::SceneObject* marker = car->Owner().Parent();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->CompareTag("PlayerStart"));
+    EXPECT_EQ(car->Node().LocalPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(car->Node().LocalRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    glm::vec3 position = car->Node().Position();
+    glm::vec3 forward = car->Node().Forward();
+    EXPECT_NEAR(glm::distance(position, glm::vec3(1.5f, 0.6f, 6.0f)), 0.0f, 1e-4f);
+    glm::vec3 turned{std::sin(glm::radians(35.0f)), 0.0f, std::cos(glm::radians(35.0f))};
+    EXPECT_NEAR(glm::distance(forward, turned), 0.0f, 1e-4f) << "faces the marker's forward";
+    EXPECT_FALSE(car->Enabled());  // no input reaches the car before InGame
+}
+
+TEST_F(InGameFlowTest, TheFlowAnswersOnlyFromItsStateWithOneGoalSoundForTwoGoals) {
     WaitForTitle();
     game::CarUserControl& car = Car();
     ASSERT_NE(car.Owner().Parent(), nullptr);
@@ -47,9 +133,12 @@ TEST_F(InGameFlowTest, TheCarStandsOnTheStartMarkerAndTheFlowAnswersOnlyFromItsS
     EXPECT_TRUE(Manager()->IsInGame());
     EXPECT_TRUE(car.Enabled());
 
+    ASSERT_GE(game::AudioManager::Instance()->SeAudioSources().size(), 3u) << "room for a second goal sound";
+    int soundsBefore = PlayingGoalSounds();
     Manager()->Goal();
     Manager()->Goal();  // the car re-entering the goal changes nothing
     EXPECT_EQ(resultEntries, 1);
+    EXPECT_EQ(PlayingGoalSounds() - soundsBefore, 1) << "one goal sound for the two reports";
     EXPECT_FALSE(Manager()->IsInGame());
     EXPECT_FALSE(car.Enabled());
     EXPECT_TRUE(HudObject("FinishRoot")->ActiveSelf());
@@ -75,21 +164,30 @@ TEST_F(InGameFlowTest, DebugStageSteppingWrapsWithinTheStageRangeAndShowsTheNumb
 TEST_F(InGameFlowTest, ANewTouchWritesTheReverseTripleForItsFirstFramesThenTheDriveTriple) {
     StartDriving();
     game::InGameUI& hud = *Hud();
+    // Made after the flow controller, so it sees each physics step's input once it is written.
+    auto* recorder = Car().Owner().AddComponent<StepRecorder>();
     engine->GetInput().QueuePointerDown(WheelPoint(90.0f));
     std::vector<int> counters;
-    std::vector<float> footBrakes;
-    for (int frame = 0; frame < 5; ++frame) {
+    for (int frame = 0; frame < 8; ++frame) {
+        recorder->frame = frame;
         engine->RunFrame();
         counters.push_back(hud.FirstAccelCounter());
-        footBrakes.push_back(Car().FootBrake);
     }
     // The counter is 3 at the touch and falls by one each frame, this frame included.
-    EXPECT_EQ(counters, (std::vector<int>{2, 1, 0, 0, 0}));
+    EXPECT_EQ(counters, (std::vector<int>{2, 1, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(hud.IsAccel());
-    // Physics steps that fall into the first frames saw the reverse triple, later ones the drive triple.
-    EXPECT_FLOAT_EQ(footBrakes.front(), Drive().m_reverseFootBrake);
-    EXPECT_FLOAT_EQ(Car().Accel, Drive().m_driveAccel);
-    EXPECT_FLOAT_EQ(Car().FootBrake, Drive().m_driveFootBrake);
+    // Every physics step of the three first frames saw the reverse triple, every later one the drive triple.
+    const Triple reverse{Drive().m_reverseAccel, Drive().m_reverseFootBrake, Drive().m_reverseHandBrake};
+    const Triple drive{Drive().m_driveAccel, Drive().m_driveFootBrake, Drive().m_driveHandBrake};
+    ASSERT_NE(reverse, drive);
+    int firstFrameSteps = 0;
+    for (const auto& [frame, triple] : recorder->steps) {
+        SCOPED_TRACE("a physics step in frame " + std::to_string(frame));
+        EXPECT_EQ(triple, frame < 3 ? reverse : drive);
+        firstFrameSteps += frame < 3 ? 1 : 0;
+    }
+    EXPECT_GE(firstFrameSteps, 2) << "three frames of 1/60 s hold two or three steps of 0.02 s";
+    EXPECT_GE(recorder->steps.size() - static_cast<std::size_t>(firstFrameSteps), 2u);
 
     // A touch that does not move keeps the wheel where it is.
     EXPECT_FLOAT_EQ(hud.CurrentAngle(), 0.0f);

@@ -1,6 +1,8 @@
 // Runs the real executable into faults it cannot get past: the run must end with the reason and
 // a non-zero status instead of going on forever. The frame and time limits only bound a run that
 // would otherwise not end; none of these runs should reach them.
+#include "support/RoadwheelRun.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,16 +13,7 @@
 
 namespace {
 
-// Runs the executable with arguments; returns its exit status and fills output (stdout and stderr).
-int RunRoadwheel(const std::string& arguments, std::string& output) {
-    FILE* pipe = popen((std::string(ROADWHEEL_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return -1;
-    std::ostringstream text;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text << buffer;
-    output = text.str();
-    return pclose(pipe);
-}
+using testing_support::RunRoadwheel;
 
 struct StuckRun {
     const char* arguments;

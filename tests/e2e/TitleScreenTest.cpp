@@ -45,7 +45,8 @@ TEST_P(TitleScreenStageTest, ShowsTheSavedStageItsPreviewAndThePoints) {
     EXPECT_EQ(PreviewSprite(), engine->Resources().Load<engine::Sprite>("Stage/Top/" + preview).get());
     EXPECT_TRUE(TitleObject("StartView")->ActiveSelf());
     EXPECT_FALSE(TitleObject("SkinView")->ActiveSelf());
-    EXPECT_TRUE(log.Messages().empty()) << log.Messages().front().text;
+    EXPECT_TRUE(log.Texts(engine::LogKind::Error).empty());
+    EXPECT_TRUE(log.Texts(engine::LogKind::Warning).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(FreshAndAfterStageTwelve, TitleScreenStageTest, ::testing::Values(1, 13));

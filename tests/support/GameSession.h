@@ -33,6 +33,7 @@ protected:
         engine::EngineOptions options;
         options.assetsRoot = AssetsRoot();
         options.dataDir = m_dataDir;
+        options.settingsPatch = settingsPatch;
         engine = std::make_unique<engine::Engine>(std::move(options));
         game::RegisterGameTypes(*engine);
         engine->Scenes().LoadAsync(game::SceneBuildIndex::BootScene);
@@ -96,6 +97,8 @@ protected:
 
     std::unique_ptr<engine::Engine> engine;
     engine::LogCapture log;
+    // Merged over the shipped project settings; a fixture sets it before SetUp.
+    nlohmann::json settingsPatch = nlohmann::json::object();
 
 private:
     std::filesystem::path m_dataDir;

@@ -2,6 +2,8 @@
 
 // Runs the real executable in a window under a virtual X server with Mesa's software renderer,
 // for tests that look at the screenshots it saves.
+#include "support/RoadwheelRun.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +12,10 @@
 
 namespace testing_support {
 
-inline bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+// Window tests need a virtual X server for the game's own architecture; an emulated build has none.
+inline bool HaveXvfbRun() {
+    return std::string(ROADWHEEL_EMULATOR).empty() && std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 // The file's text, or empty when it cannot be read.
 inline std::string ReadAll(const std::filesystem::path& file) {
@@ -22,11 +27,14 @@ inline std::string ReadAll(const std::filesystem::path& file) {
 
 // Runs roadwheel with the arguments in a 540 × 960 window, its output going to log; returns the
 // status std::system gives. The shader cache lives in the build folder, so later runs start warm.
+// One virtual X server at a time on the machine: xvfb-run's choice of a free display number races
+// with another starting at once, and the loser fails after the run.
 inline int RunWindowed(const std::string& arguments, const std::filesystem::path& log) {
     std::filesystem::path cache = std::filesystem::path(ROADWHEEL_BINARY).parent_path().parent_path() / "mesa-shader-cache";
-    std::string command = "MESA_SHADER_CACHE_DIR='" + cache.string() + "' LIBGL_ALWAYS_SOFTWARE=1 "
-                          "xvfb-run -a -s '-screen 0 540x960x24' '" ROADWHEEL_BINARY "' " + arguments + " >'" +
-                          log.string() + "' 2>&1";
+    std::filesystem::path lock = std::filesystem::temp_directory_path() / "roadwheel-xvfb.lock";
+    std::string command = "MESA_SHADER_CACHE_DIR='" + cache.string() + "' LIBGL_ALWAYS_SOFTWARE=1 flock '" +
+                          lock.string() + "' xvfb-run -a -s '-screen 0 540x960x24' " + RoadwheelCommand() + " " +
+                          arguments + " >'" + log.string() + "' 2>&1";
     return std::system(command.c_str());
 }
 

@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """Generates the stage scenes from stages.txt and checks every stage.
 
-    tools/stagegen/stagegen.py            write assets/Scenes/Stage<N>.json and check them
-    tools/stagegen/stagegen.py --check    check the committed files only (exit 1 on a problem)
+    tools/stagegen/stagegen.py              write assets/Scenes/Stage<N>.json and check them
+    tools/stagegen/stagegen.py --check      check the committed files only (exit 1 on a problem)
+    tools/stagegen/stagegen.py --self-test  show that the checks refuse damaged stages
 
 Each stage is built from a short list of segments (see stages.txt). The road starts at the
 origin heading +Z; +X is right, +Y up. The output uses the engine's scene format and the
 component names of the game (MeshRenderer, BoxCollider, Goal, DeadZone, CrashCollider,
-CourseLine)."""
+CourseLine).
 
+Past the goal gate every stage ends in a walled run-out: after the goal the car keeps its last
+input, so a car still at full drive (at either full lock, or rolling free) must come to rest
+against ordinary walls, far from any dead zone or crash volume."""
+
+import argparse
+import copy
 import json
 import math
 import os
@@ -22,6 +29,20 @@ COURSE_STEP = 2.0            # metres between course line points
 CRASH_LAYER = 4              # crash volumes meet only the player's layer
 TRIGGER_LAYER = 3            # goal and dead zones
 
+# The run-out, in the gate's frame (z along the road from the gate, x to the right). Sized with
+# room to spare: a car arriving at 38 m/s (half as fast again as the car's tuned top speed) at
+# full drive, straight or at full lock, stays in it.
+RUN_OUT_LENGTH = 32.0        # floor past the gate
+RUN_OUT_BEFORE_GATE = 4.0    # floor before the gate, where the road widens into the bay
+RUN_OUT_WIDTH = 32.0
+RUN_OUT_WALL_HEIGHT = 4.5    # above the floor: a car thrown against it does not ride over
+RUN_OUT_WALL_THICKNESS = 3.0  # several physics steps deep at any speed the car reaches
+RUN_OUT_FLOOR_THICKNESS = 1.0
+# What the checker asks of a run-out at the least.
+SAFE_RUN_OUT_LENGTH = 30.0
+SAFE_RUN_OUT_HALF_WIDTH = 15.0
+SAFE_WALL_HEIGHT = 4.0
+
 ASPHALT = [0.27, 0.29, 0.33, 1.0]
 ASPHALT_ALT = [0.31, 0.33, 0.37, 1.0]
 EDGE = [0.95, 0.95, 0.92, 1.0]
@@ -30,6 +51,8 @@ POST = [0.95, 0.95, 0.95, 1.0]
 BANNER = [0.15, 0.75, 0.35, 1.0]
 WATER = [0.16, 0.42, 0.62, 1.0]
 WALL = [0.85, 0.18, 0.2, 1.0]
+APRON = [0.36, 0.38, 0.41, 1.0]
+BARRIER = [0.82, 0.83, 0.80, 1.0]
 
 
 class Pose:
@@ -203,11 +226,13 @@ class Stage:
     # ---- fixed objects ----
 
     def goal(self):
-        f, r = self.pose.forward(), self.pose.right()
+        f = self.pose.forward()
         base = self.pose.point()
         yaw = self.pose.yaw
-        self.straight(8.0)
-        centre = add(base, f, 4.0)
+        # The run-out's floor carries the last stretch of road, gate included.
+        start, end = self.advance(2 * RUN_OUT_BEFORE_GATE)
+        self.course_along(start, end, yaw, lambda t: 0.0)
+        centre = add(base, f, RUN_OUT_BEFORE_GATE)
         half = self.width / 2 + 0.6
         children = [
             {"name": "PostLeft", "position": rounded([-half, 2.0, 0.0]), "scale": [0.5, 4.0, 0.5],
@@ -220,10 +245,41 @@ class Stage:
              "components": [{"type": "BoxCollider", "size": rounded([self.width, 3.0, 2.0]), "isTrigger": True},
                             {"type": "Goal"}]},
         ]
+        self.gate_base = centre
         self.goal_centre = (centre[0], centre[1] + 1.8, centre[2])
         self.goal_half = (self.width / 2, 1.5, 1.0)
         self.goal_yaw = yaw
         return {"name": "GoalGate", "position": rounded(centre), "rotation": rounded([0.0, yaw, 0.0]),
+                "children": children}
+
+    def run_out(self):
+        """A walled bay from just before the gate on: a floor, walls on both sides and at the far
+        end, and short walls beside the road where it enters."""
+        gate, yaw = self.gate_base, self.goal_yaw
+        floor_t, wall_t, height = RUN_OUT_FLOOR_THICKNESS, RUN_OUT_WALL_THICKNESS, RUN_OUT_WALL_HEIGHT
+        half_w, back, length = RUN_OUT_WIDTH / 2, RUN_OUT_BEFORE_GATE, RUN_OUT_LENGTH
+        # Walls stand from the floor's underside to their height above its top.
+        wall_y, wall_h = (height - floor_t) / 2, height + floor_t
+        mid_z, floor_l = (length - back) / 2, length + back
+        side_x = half_w + wall_t / 2
+        near_w = half_w + wall_t - self.width / 2
+        near_x = self.width / 2 + near_w / 2
+        parts = [
+            ("Floor", (0.0, -floor_t / 2, mid_z), (2 * half_w, floor_t, floor_l), APRON),
+            ("WallFar", (0.0, wall_y, length + wall_t / 2), (2 * half_w + 2 * wall_t, wall_h, wall_t), BARRIER),
+            ("WallLeft", (-side_x, wall_y, mid_z), (wall_t, wall_h, floor_l), BARRIER),
+            ("WallRight", (side_x, wall_y, mid_z), (wall_t, wall_h, floor_l), BARRIER),
+            ("WallNearLeft", (-near_x, wall_y, -back - wall_t / 2), (near_w, wall_h, wall_t), BARRIER),
+            ("WallNearRight", (near_x, wall_y, -back - wall_t / 2), (near_w, wall_h, wall_t), BARRIER),
+        ]
+        children = [{"name": name, "position": rounded(position), "scale": rounded(size), "layer": 0,
+                     "components": [{"type": "MeshRenderer", "mesh": "Box", "color": colour, "isStatic": True},
+                                    {"type": "BoxCollider"}]}
+                    for name, position, size, colour in parts]
+        f = Pose(yaw=yaw).forward()
+        floor_centre = add(add(gate, f, mid_z), (0.0, 1.0, 0.0), -floor_t / 2)
+        self.road_boxes.append((floor_centre, (half_w, floor_t / 2, floor_l / 2), yaw, 0.0))
+        return {"name": "RunOut", "position": rounded(gate), "rotation": rounded([0.0, yaw, 0.0]),
                 "children": children}
 
     def bounds(self):
@@ -256,11 +312,13 @@ class Stage:
         for kind, args in segments:
             getattr(self, kind)(*args)
         gate = self.goal()
+        run_out = self.run_out()
         self.course.append(self.pose.point())
         course = {"name": "Course", "components": [{"type": "CourseLine", "points": [rounded(p) for p in self.course]}]}
         road = {"name": "Road", "children": self.pieces}
         props = {"name": "Obstacles", "children": self.props}
-        scene = {"objects": [{"name": "Stage%d" % self.number, "children": [road, props, gate] + self.dead_zone()},
+        scene = {"objects": [{"name": "Stage%d" % self.number,
+                              "children": [road, props, gate, run_out] + self.dead_zone()},
                              start, course]}
         return scene
 
@@ -354,37 +412,343 @@ def check(number, scene):
         # A crash volume touching the road would count as a crash for the whole stage.
         if centre[1] - half[1] < base[1] + 0.05:
             problems.append("crash volume at %s reaches into the road" % (base,))
+    return problems + run_out_problems(scene)
+
+
+# ---- the run-out, read from the scene itself ----
+
+CELL = 0.5                   # metres: the grid the bay is walked on, finer than any gap a car fits
+CAR_BODY_HEIGHT = 1.0        # above the floor: where a wall must stop the car
+FACE = 0.02                  # metres: a point this near a box's face is on it
+
+
+def rotate(v, yaw, pitch=0.0):
+    """A local vector turned by pitch (about x), then yaw (about y), as the scenes place objects."""
+    p, y = math.radians(pitch), math.radians(yaw)
+    x1, y1, z1 = v[0], v[1] * math.cos(p) - v[2] * math.sin(p), v[1] * math.sin(p) + v[2] * math.cos(p)
+    return (x1 * math.cos(y) + z1 * math.sin(y), y1, -x1 * math.sin(y) + z1 * math.cos(y))
+
+
+class WorldBox:
+    """A box collider in world space, with the scene object it belongs to and what it is for."""
+
+    def __init__(self, item, path, centre, half, yaw, pitch):
+        self.item, self.path, self.centre, self.half, self.yaw, self.pitch = item, path, centre, half, yaw, pitch
+        kinds = {c["type"] for c in item.get("components", [])}
+        box = next(c for c in item["components"] if c["type"] == "BoxCollider")
+        self.trigger = bool(box.get("isTrigger", False))
+        self.dead = "DeadZone" in kinds
+        self.crash = "CrashCollider" in kinds
+        self.reach = math.hypot(*half)
+        y, p = math.radians(-yaw), math.radians(-pitch)
+        self._cy, self._sy, self._cp, self._sp = math.cos(y), math.sin(y), math.cos(p), math.sin(p)
+
+    def local(self, point):
+        dx, dy, dz = point[0] - self.centre[0], point[1] - self.centre[1], point[2] - self.centre[2]
+        x1, z1 = dx * self._cy + dz * self._sy, -dx * self._sy + dz * self._cy
+        return (x1, dy * self._cp - z1 * self._sp, dy * self._sp + z1 * self._cp)
+
+    def contains(self, point, grow=0.0):
+        if math.dist(point, self.centre) > self.reach + grow:
+            return False
+        local = self.local(point)
+        return all(abs(local[i]) <= self.half[i] + grow for i in range(3))
+
+    def top_at(self, point, grow=0.0):
+        """Height of the box's top face above the point's x, z (None when not above it)."""
+        for i in (0, 2):
+            if abs(self.local((point[0], self.centre[1], point[2]))[i]) > self.half[i] + grow:
+                return None
+        up = rotate((0.0, 1.0, 0.0), self.yaw, self.pitch)
+        top_centre = add(self.centre, up, self.half[1])
+        # The top face's plane through its centre, solved for y at (x, z).
+        return top_centre[1] - (up[0] * (point[0] - top_centre[0]) + up[2] * (point[2] - top_centre[2])) / up[1]
+
+
+def world_boxes(scene):
+    """Every box collider of the scene in world space. Parents' scales apply to their children's
+    positions and sizes; rotations compose as yaw, plus the object's own pitch (only leaves are
+    pitched)."""
+    boxes = []
+
+    def visit(item, path, origin, yaw, scale):
+        position = item.get("position", [0.0, 0.0, 0.0])
+        rotation = item.get("rotation", [0.0, 0.0, 0.0])
+        own = item.get("scale", [1.0, 1.0, 1.0])
+        here = add(origin, rotate(tuple(position[i] * scale[i] for i in range(3)), yaw))
+        world_yaw, world_scale = yaw + rotation[1], tuple(scale[i] * own[i] for i in range(3))
+        path = path + "/" + item.get("name", "?")
+        for component in item.get("components", []):
+            if component["type"] == "BoxCollider":
+                size = component.get("size", [1.0, 1.0, 1.0])
+                centre = component.get("center", [0.0, 0.0, 0.0])
+                offset = rotate(tuple(centre[i] * world_scale[i] for i in range(3)), world_yaw, rotation[0])
+                half = tuple(abs(size[i] * world_scale[i]) / 2 for i in range(3))
+                boxes.append(WorldBox(item, path, add(here, offset), half, world_yaw, rotation[0]))
+        for child in item.get("children", []):
+            visit(child, path, here, world_yaw, world_scale)
+
+    for item in scene["objects"]:
+        visit(item, "", (0.0, 0.0, 0.0), 0.0, (1.0, 1.0, 1.0))
+    return boxes
+
+
+def run_out_problems(scene):
+    """Walks the floor past the goal gate cell by cell and says what makes it unsafe for a car
+    that keeps its last input: an edge it can fall from, too little room, walls too low, a dead
+    zone or crash volume within reach, an opening wider than the road."""
+    boxes = world_boxes(scene)
+    goals = [b for b in boxes if any(c["type"] == "Goal" for c in b.item.get("components", []))]
+    if len(goals) != 1:
+        return []  # reported by the general checks
+    goal = goals[0]
+    solid = [b for b in boxes if not b.trigger]
+    bay = [b for b in solid if "/RunOut/" in b.path]
+    volumes = [b for b in boxes if b.dead or b.crash]
+
+    # The floor level at the gate: the highest solid top under the goal volume.
+    tops = [(b.top_at(goal.centre), b) for b in solid]
+    tops = [(t, b) for t, b in tops if t is not None and t <= goal.centre[1]]
+    if not tops:
+        return ["nothing to drive on under the goal gate"]
+    floor_y, under_gate = max(tops, key=lambda tb: tb[0])
+    if under_gate not in bay:
+        return ["has no safe run-out past the goal gate: no walled bay, the gate stands on %s"
+                % under_gate.path.rsplit("/", 1)[-1]]
+    gate = (goal.centre[0], floor_y, goal.centre[2])
+    # Only what stands near the bay can bound it.
+    solid = [b for b in solid if math.dist(b.centre, gate) < 100.0 + b.reach]
+
+    def world(x, z, lift=0.0):
+        return add(add(gate, rotate((x, 0.0, z), goal.yaw)), (0.0, 1.0, 0.0), lift)
+
+    def classify(cell):
+        x, z = cell[0] * CELL, cell[1] * CELL
+        body = world(x, z, CAR_BODY_HEIGHT)
+        # A point on a wall's face counts as the wall: the walk must not slip along a face.
+        walls = [b for b in solid if b.contains(body, grow=FACE)]
+        if walls:
+            top = max(b.top_at(body, grow=FACE) for b in walls)
+            return "wall" if top >= floor_y + SAFE_WALL_HEIGHT else "low"
+        ground = world(x, z, -0.01)
+        under = [b for b in solid if b.contains(ground, grow=FACE)]
+        if any(b in bay for b in under):
+            return "floor"
+        return "road" if under else "edge"
+
+    kinds, todo, reached = {}, [(0, 0)], set()
+    problems = []
+    while todo and len(reached) < 40000:
+        cell = todo.pop()
+        if cell in reached:
+            continue
+        reached.add(cell)
+        for step in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            near = (cell[0] + step[0], cell[1] + step[1])
+            if near not in kinds:
+                kinds[near] = classify(near)
+            if kinds[near] == "floor" and near not in reached:
+                todo.append(near)
+    floor = reached
+    for kind, text in (("edge", "the run-out floor has an open edge at (%.1f, %.1f) m from the gate: a car falls off there"),
+                       ("low", "a run-out wall at (%.1f, %.1f) m from the gate is lower than " + "%.1f m" % SAFE_WALL_HEIGHT)):
+        cells = sorted(c for c, k in kinds.items() if k == kind)
+        if cells:
+            problems.append(text % (cells[0][0] * CELL, cells[0][1] * CELL))
+    road_half = goal.half[0] + CELL
+    wide = [c for c, k in kinds.items() if k == "road" and abs(c[0] * CELL) > road_half]
+    if wide:
+        problems.append("the run-out opens onto a road %.1f m from the gate's centre line, wider than the road"
+                        % max(abs(c[0] * CELL) for c in wide))
+    # A cell stands for the square ahead of it: the floor reaches one cell past the last one.
+    length = (max(c[1] for c in floor) + 1) * CELL
+    left, right = (1 - min(c[0] for c in floor)) * CELL, (max(c[0] for c in floor) + 1) * CELL
+    if length < SAFE_RUN_OUT_LENGTH - CELL:
+        problems.append("the run-out reaches %.1f m past the gate, wants %.0f" % (length, SAFE_RUN_OUT_LENGTH))
+    if min(left, right) < SAFE_RUN_OUT_HALF_WIDTH - CELL:
+        problems.append("the run-out reaches %.1f m to the left and %.1f m to the right of the gate, wants %.0f each"
+                        % (left, right, SAFE_RUN_OUT_HALF_WIDTH))
+    for volume in volumes:
+        for cell in floor:
+            x, z = cell[0] * CELL, cell[1] * CELL
+            if any(volume.contains(world(x, z, lift), grow=0.3) for lift in (0.0, CAR_BODY_HEIGHT, SAFE_WALL_HEIGHT)):
+                what = "a dead zone" if volume.dead else "a crash volume"
+                problems.append("%s (%s) reaches into the run-out at (%.1f, %.1f) m from the gate"
+                                % (what, volume.path.lstrip("/"), x, z))
+                break
     return problems
 
 
 STAGES_BUILT = {}
 
 
-def main():
+def build_all():
     with open(os.path.join(HERE, "stages.txt"), encoding="utf-8") as f:
         stages = parse(f.read())
-    check_only = "--check" in sys.argv[1:]
-    failed = False
+    scenes = {}
     for number in sorted(stages):
         stage = Stage(number)
-        scene = stage.build(stages[number])
+        scenes[number] = json.loads(json.dumps(stage.build(stages[number])))
         STAGES_BUILT[number] = stage
-        path = os.path.join(ASSETS, "Scenes", "Stage%d.json" % number)
-        if check_only:
-            with open(path, encoding="utf-8") as f:
-                committed = json.load(f)
-            if committed != json.loads(json.dumps(scene)):
+    return scenes
+
+
+def stage_path(number):
+    return os.path.join(ASSETS, "Scenes", "Stage%d.json" % number)
+
+
+def load_committed(number):
+    path = stage_path(number)
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f), None
+    except (OSError, ValueError) as error:
+        return None, "%s cannot be read: %s" % (path, error)
+
+
+# ---- self-test: damaged stages the checks must refuse ----
+
+def find(scene, name):
+    return next(o for o in objects(scene) if o.get("name") == name)
+
+
+def parent_of(scene, name):
+    return next(o for o in objects(scene) if any(c.get("name") == name for c in o.get("children", [])))
+
+
+def without(name):
+    def damage(scene):
+        parent = parent_of(scene, name)
+        parent["children"] = [c for c in parent["children"] if c.get("name") != name]
+    return damage
+
+
+def old_road_end(scene):
+    # The road as it used to end: an 8 m piece carrying the gate, 4 m past it the drop.
+    run_out = find(scene, "RunOut")
+    parent_of(scene, "RunOut")["children"].remove(run_out)
+    piece = copy.deepcopy(find(scene, "Road1"))
+    yaw = run_out["rotation"][1]
+    piece.update(name="RoadEnd", rotation=[0.0, yaw, 0.0], scale=[DEFAULT_WIDTH, ROAD_THICKNESS, 2 * RUN_OUT_BEFORE_GATE],
+                 position=rounded(add(run_out["position"], (0.0, -ROAD_THICKNESS / 2, 0.0))))
+    find(scene, "Road")["children"].append(piece)
+
+
+def lowered_walls(scene):
+    for wall in find(scene, "RunOut")["children"]:
+        if wall["name"].startswith("Wall"):
+            wall["scale"][1] = 2.0  # from the floor's underside: 1 m above the floor
+            wall["position"][1] = 1.0 - RUN_OUT_FLOOR_THICKNESS
+
+
+def far_wall_turned_crash_volume(scene):
+    wall = find(scene, "WallFar")
+    wall["components"] = [{"type": "BoxCollider", "isTrigger": True}, {"type": "CrashCollider"}]
+
+
+def with_volume(kind, local_position):
+    def damage(scene):
+        find(scene, "RunOut")["children"].append({
+            "name": kind, "position": list(local_position), "layer": TRIGGER_LAYER,
+            "components": [{"type": "BoxCollider", "size": [2.0, 2.0, 2.0], "isTrigger": True}, {"type": kind}]})
+    return damage
+
+
+def built_with(**constants):
+    """The stage built with other run-out dimensions."""
+    def damage(scene):
+        saved = {name: globals()[name] for name in constants}
+        globals().update(constants)
+        try:
+            number = int(scene["objects"][0]["name"][len("Stage"):])
+            with open(os.path.join(HERE, "stages.txt"), encoding="utf-8") as f:
+                segments = parse(f.read())[number]
+            rebuilt = Stage(number)
+            scene.clear()
+            scene.update(json.loads(json.dumps(rebuilt.build(segments))))
+        finally:
+            globals().update(saved)
+    return damage
+
+
+SELF_TEST_CASES = [
+    # (what is damaged, damage, a word of the refusal)
+    ("the road ends 4 m past the gate", old_road_end, "has no safe run-out past the goal gate"),
+    ("no far wall", without("WallFar"), "open edge"),
+    ("no left wall", without("WallLeft"), "open edge"),
+    ("no wall beside the road's right edge", without("WallNearRight"), "open edge"),
+    ("walls 1 m high", lowered_walls, "lower than"),
+    ("the far wall is a crash volume", far_wall_turned_crash_volume, "a crash volume"),
+    ("a dead zone inside the bay", with_volume("DeadZone", (6.0, 0.5, 20.0)), "a dead zone"),
+    ("a crash volume inside the bay", with_volume("CrashCollider", (-8.0, 1.0, 12.0)), "a crash volume"),
+    ("a bay 20 m long", built_with(RUN_OUT_LENGTH=20.0), "m past the gate, wants 30"),
+    ("a bay 20 m wide", built_with(RUN_OUT_WIDTH=20.0), "to the left and"),
+]
+
+
+def self_test(scenes):
+    failed = False
+    for number, scene in scenes.items():
+        problems = check(number, scene)
+        if problems:
+            print("Stage%d as generated is refused: %s" % (number, "; ".join(problems)))
+            failed = True
+    for number in (min(scenes), max(scenes)):
+        for what, damage, wanted in SELF_TEST_CASES:
+            damaged = copy.deepcopy(scenes[number])
+            damage(damaged)
+            problems = run_out_problems(damaged)
+            if not any(wanted in p for p in problems):
+                print("Stage%d with %s: wanted a refusal with '%s', got %s" % (number, what, wanted, problems or "none"))
+                failed = True
+    print("self-test %s" % ("failed" if failed else "ok"))
+    return 1 if failed else 0
+
+
+def parse_arguments(argv):
+    parser = argparse.ArgumentParser(
+        description="Writes assets/Scenes/Stage<N>.json from tools/stagegen/stages.txt and checks every stage "
+                    "(one start marker, one goal, a course line into it, dead zones under and beside the road, "
+                    "crash volumes clear of it, a walled run-out past the goal). Nothing is written while a "
+                    "stage has a problem.")
+    mode = parser.add_mutually_exclusive_group()
+    mode.add_argument("--check", action="store_true",
+                      help="check the committed stage files against stages.txt and the rules; write nothing")
+    mode.add_argument("--self-test", action="store_true",
+                      help="show that the checks refuse stages with a damaged run-out; write nothing")
+    return parser.parse_args(argv)
+
+
+def main(argv=None):
+    arguments = parse_arguments(argv)
+    scenes = build_all()
+    if arguments.self_test:
+        return self_test(scenes)
+    failed = False
+    for number, scene in scenes.items():
+        checked = scene
+        if arguments.check:
+            checked, error = load_committed(number)
+            if error:
+                print("Stage%d: %s" % (number, error))
+                failed = True
+                continue
+            if checked != scene:
                 print("Stage%d: the committed file differs from what stages.txt describes" % number)
                 failed = True
-        else:
-            with open(path, "w", encoding="utf-8") as f:
-                json.dump(scene, f, indent=1)
-                f.write("\n")
-        for problem in check(number, scene):
+        for problem in check(number, checked):
             print("Stage%d: %s" % (number, problem))
             failed = True
-    print("%d stages %s" % (len(stages), "with problems" if failed else "ok"))
-    return 1 if failed else 0
+    if failed:
+        print("%d stages with problems%s" % (len(scenes), "" if arguments.check else ": nothing written"))
+        return 1
+    if not arguments.check:
+        for number, scene in scenes.items():
+            with open(stage_path(number), "w", encoding="utf-8") as f:
+                json.dump(scene, f, indent=1)
+                f.write("\n")
+    print("%d stages ok" % len(scenes))
+    return 0
 
 
 if __name__ == "__main__":

@@ -71,6 +71,19 @@ TEST_F(AudioSystemTest, TheDeviceFollowsPlayPauseVolumeAndTheClipsEnd) {
     EXPECT_EQ(calls, (std::vector<std::string>{"start 1 at 27% volume 50%", "pause 1", "resume 1", "volume 1 25%", "stop 1"}));
 }
 
+TEST_F(AudioSystemTest, AnAppInTheBackgroundFallsSilentAndResumesWhereItWas) {
+    source->SetLoop(true);
+    source->Play();
+    engine->RunFrame();
+    engine->SetPaused(true);
+    audio_test::RunFrames(*engine, 10);
+    const double position = source->Time();
+    engine->SetPaused(false);
+    engine->RunFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"start 1 at 2% loop volume 100%", "pause 1", "resume 1"}));
+    EXPECT_NEAR(position, 1.0 / 60.0, 1e-6) << "the source's clock ran on while the app was away";
+}
+
 TEST_F(AudioSystemTest, APlayAgainRestartsTheVoiceAndADestroyedSourceFallsSilent) {
     source->SetLoop(true);
     source->Play();

@@ -122,6 +122,12 @@ TEST_F(ContentLoaderTest, ABrokenFileIsOneErrorNamingFileObjectAndFieldAndLeaves
          "Scenes/A.json: object 'Car', component 'Sample', field 'text': resource 'Texts/None' not found"},
         {"unknown enum name", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "mode": "Warp"}]}]})",
          "Scenes/A.json: object 'Car', component 'Sample', field 'mode': unknown enumeration value 'Warp'"},
+        {"enum number past the last value", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "mode": 2}]}]})",
+         "Scenes/A.json: object 'Car', component 'Sample', field 'mode': enumeration value 2 is not one of Slow (0), Fast (1)"},
+        {"negative enum number", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "mode": -1}]}]})",
+         "Scenes/A.json: object 'Car', component 'Sample', field 'mode': enumeration value -1 is not one of Slow (0), Fast (1)"},
+        {"integer too wide for the field", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "count": 4294967297}]}]})",
+         "Scenes/A.json: object 'Car', component 'Sample', field 'count': integer 4294967297 is outside -2147483648..2147483647"},
         {"unknown object key", R"({"objects": [{"name": "Car", "positon": [0, 0, 0]}]})",
          "Scenes/A.json: object 'Car', field 'positon': unknown object key"},
     };

@@ -112,7 +112,7 @@ TEST_F(ContactEvents, ADisabledColliderGivesNoEvents) {
     EXPECT_TRUE(ballLog->events.empty());
 }
 
-TEST_F(ContactEvents, DisablingAColliderWhileOverlappingGivesExitsAtOnce) {
+TEST_F(ContactEvents, DisablingAColliderWhileOverlappingGivesTheOtherSideItsExitAtOnceAndItsOwnObjectNone) {
     engine::SceneObject* zone = AddTriggerBox(*e, "Zone", {0, 0, 0}, {10, 10, 10});
     auto* zoneLog = zone->AddComponent<EventLog>();
     engine::SceneObject* ball = Ball("Ball", 0);
@@ -120,9 +120,10 @@ TEST_F(ContactEvents, DisablingAColliderWhileOverlappingGivesExitsAtOnce) {
     auto* ballLog = ball->AddComponent<EventLog>();
     Steps(3);
     ASSERT_EQ(zoneLog->events.front(), "enter Ball");
+    ASSERT_EQ(ballLog->events.front(), "enter Zone");
     ball->GetComponent<engine::SphereCollider>()->SetEnabled(false);
     EXPECT_EQ(zoneLog->events.back(), "exit Ball");
-    EXPECT_EQ(ballLog->events.back(), "exit Zone");
+    EXPECT_EQ(ballLog->Count("exit Zone"), 0) << "a disabled collider produces no events";
     std::size_t count = zoneLog->events.size();
     Steps(5);
     EXPECT_EQ(zoneLog->events.size(), count) << "no events while disabled";

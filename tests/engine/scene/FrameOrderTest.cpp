@@ -34,6 +34,7 @@ struct Hooks : engine::Component {
 
 struct PhaseSystem : engine::EngineSystem {
     void OnInput(engine::Engine&) override { Note("input"); }
+    void OnPlatformCallbacks(engine::Engine&) override { Note("platform callbacks"); }
     void OnStepWorld(engine::Engine&, float) override { Note("world step"); }
     void OnPhysicsEvents(engine::Engine&) override { Note("physics events"); }
     void OnAnimate(engine::Engine&, float) override { Note("animate"); }
@@ -58,11 +59,11 @@ TEST_F(FrameOrderTest, OneFrameRunsThePhasesInTheDesignedOrder) {
 
     // 1/60 s frames and 0.02 s steps: the first frame has no step, the second has one.
     engine->RunFrame();
-    EXPECT_EQ(log, (std::vector<std::string>{"input", "first frame", "frame", "animate", "late frame", "render",
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "platform callbacks", "first frame", "frame", "animate", "late frame", "render",
                                              "end of frame"}));
     log.clear();
     engine->RunFrame();
-    EXPECT_EQ(log, (std::vector<std::string>{"input", "physics step", "world step", "physics events", "frame", "task",
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "platform callbacks", "physics step", "world step", "physics events", "frame", "task",
                                              "animate", "late frame", "render", "end of frame"}));
 }
 

@@ -154,3 +154,93 @@ TEST(ObjectGraphText, InconsistentListRecordsAreErrors) {
     ASSERT_FALSE(result.HasValue());
     EXPECT_EQ(result.Error().message, "the list's _items refers to object 2, which the stream does not hold");
 }
+
+namespace {
+
+using engine::nrbf::RecordType;
+
+void WriteRecord(engine::NrbfBuffer& out, RecordType type) { out.WriteByte(static_cast<std::uint8_t>(type)); }
+
+// A good list stream with count library records spliced in front of the list's class record.
+std::string ListBehindLibraries(int count) {
+    const auto good = engine::Base64::Decode(ObjectGraphText::Serialize(std::vector<std::int32_t>{3, 1})).Value();
+    constexpr std::size_t kHeaderBytes = 17;
+    engine::NrbfBuffer out;
+    out.Write(std::span(good.data(), kHeaderBytes));
+    for (int i = 0; i < count; ++i) {
+        WriteRecord(out, RecordType::BinaryLibrary);
+        out.WriteInt32(100 + i);
+        out.WriteString("L");
+    }
+    out.Write(std::span(good.data() + kHeaderBytes, good.size() - kHeaderBytes));
+    return engine::Base64::Encode(out.WholeBuffer());
+}
+
+void WriteStreamHeader(engine::NrbfBuffer& out) {
+    WriteRecord(out, RecordType::SerializedStreamHeader);
+    for (std::int32_t field : {1, -1, 1, 0}) out.WriteInt32(field);
+}
+
+// A class of memberCount null-typed members (no bytes each), then copies more objects of it.
+std::string NullMemberObjects(int memberCount, int copies) {
+    engine::NrbfBuffer out;
+    WriteStreamHeader(out);
+    WriteRecord(out, RecordType::ClassWithMembersAndTypes);
+    out.WriteInt32(1);
+    out.WriteString("C");
+    out.WriteInt32(memberCount);
+    for (int i = 0; i < memberCount; ++i) out.WriteString("m");
+    for (int i = 0; i < memberCount; ++i) out.WriteByte(static_cast<std::uint8_t>(engine::nrbf::BinaryType::Primitive));
+    for (int i = 0; i < memberCount; ++i) out.WriteByte(static_cast<std::uint8_t>(engine::nrbf::PrimitiveType::Null));
+    out.WriteInt32(2);  // library id
+    for (int i = 0; i < copies; ++i) {
+        WriteRecord(out, RecordType::ClassWithId);
+        out.WriteInt32(10 + i);
+        out.WriteInt32(1);
+    }
+    WriteRecord(out, RecordType::MessageEnd);
+    return engine::Base64::Encode(out.WholeBuffer());
+}
+
+// Arrays of a million elements, each filled by one null-run record.
+std::string NullRunArrays(int arrays) {
+    engine::NrbfBuffer out;
+    WriteStreamHeader(out);
+    for (int i = 0; i < arrays; ++i) {
+        WriteRecord(out, RecordType::ArraySingleObject);
+        out.WriteInt32(1 + i);
+        out.WriteInt32(1 << 20);
+        WriteRecord(out, RecordType::ObjectNullMultiple);
+        out.WriteInt32(1 << 20);
+    }
+    WriteRecord(out, RecordType::MessageEnd);
+    return engine::Base64::Encode(out.WholeBuffer());
+}
+
+}  // namespace
+
+TEST(ObjectGraphText, StreamsCannotBuildMoreValuesThanTheyHaveBytes) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"objects of a class with null members", NullMemberObjects(1000, 50)},
+        {"arrays filled by null runs", NullRunArrays(3)},
+    };
+    for (const auto& [name, text] : cases) {
+        auto result = ObjectGraphText::Deserialize<std::vector<std::int32_t>>(text);
+        ASSERT_FALSE(result.HasValue()) << name;
+        EXPECT_EQ(result.Error().kind, DecodeError::Kind::BadStream) << name;
+        EXPECT_NE(result.Error().message.find("builds more members or elements than the stream has bytes"), std::string::npos)
+            << name << ": " << result.Error().message;
+    }
+}
+
+TEST(ObjectGraphText, ChainsOfLibraryRecordsAreBoundedLikeNesting) {
+    auto one = ObjectGraphText::Deserialize<std::vector<std::int32_t>>(ListBehindLibraries(1));
+    ASSERT_TRUE(one.HasValue()) << one.Error().message;
+    EXPECT_EQ(one.Value(), (std::vector<std::int32_t>{3, 1}));
+
+    // Deep enough to overflow the stack if each library record recursed without a bound.
+    auto deep = ObjectGraphText::Deserialize<std::vector<std::int32_t>>(ListBehindLibraries(20000));
+    ASSERT_FALSE(deep.HasValue());
+    EXPECT_EQ(deep.Error().kind, DecodeError::Kind::BadStream);
+    EXPECT_NE(deep.Error().message.find("records nest deeper than 64"), std::string::npos) << deep.Error().message;
+}

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 
 using engine::DateTime;
 using engine::TextForms;
@@ -14,6 +17,16 @@ using engine::TimeSpan;
 namespace {
 nlohmann::json LoadFormatVectors() { return testing_support::LoadSharedVectors("format-vectors.json"); }
 }  // namespace
+
+TEST(TextForms, VectorFilesAreReadFromInsideTheProjectTree) {
+    const auto root = std::filesystem::weakly_canonical(ROADWHEEL_SOURCE_DIR);
+    for (const char* name : {"format-vectors.json", "nrbf-vectors.json"}) {
+        const auto path = std::filesystem::weakly_canonical(testing_support::SharedVectorPath(name));
+        const auto relative = path.lexically_relative(root);
+        EXPECT_FALSE(relative.empty() || *relative.begin() == "..") << path;
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
+}
 
 TEST(TextForms, SharedDateTimeVectorsWriteExactlyAndReadBack) {
     const auto vectors = LoadFormatVectors()["date_time"];
@@ -79,6 +92,35 @@ TEST(TextForms, DurationParserTakesTheGeneralFormsAndRejectsOthers) {
     for (const char* bad : {"", "-", "24:00:00", "00:60:00", "00:00:60", "1.2.3", "00:00:00.12345678", "abc",
                             "10675199.02:48:05.4775808", "+1:00"}) {
         EXPECT_FALSE(TextForms::ParseTimeSpan(bad).HasValue()) << bad;
+    }
+}
+
+TEST(TextForms, DurationsPastTheTickRangeFailInsteadOfWrapping) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> ticks;  // nothing: must fail
+    };
+    const Case cases[] = {
+        {"10675199.02:48:05.4775807", std::numeric_limits<std::int64_t>::max()},
+        {"-10675199.02:48:05.4775808", std::numeric_limits<std::int64_t>::min()},
+        {"10675199.02:48:05.4775808", std::nullopt},
+        {"-10675199.02:48:05.4775809", std::nullopt},
+        {"10675200", std::nullopt},
+        {"10675200.00:00:00", std::nullopt},
+        // Eight day digits whose ticks wrap the unsigned range to a small value.
+        {"21350400", std::nullopt},
+        {"21350400.00:00:00", std::nullopt},
+        {"99999999.23:59:59.9999999", std::nullopt},
+        {"-99999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto parsed = TextForms::ParseTimeSpan(c.text);
+        if (c.ticks) {
+            ASSERT_TRUE(parsed.HasValue()) << c.text;
+            EXPECT_EQ(parsed.Value().Ticks(), *c.ticks) << c.text;
+        } else {
+            EXPECT_FALSE(parsed.HasValue()) << c.text << " read as " << parsed.Value().Ticks();
+        }
     }
 }
 

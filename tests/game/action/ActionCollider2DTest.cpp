@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,5 +107,73 @@ TEST_F(Action2DWorld, DisablingWhileOverlappingEndsWithAnExit) {
     circle->SetEnabled(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"exit Disc"}));
 }
+
+TEST_F(Action2DWorld, DisablingTheCollidersWithSomethingTouchingRunsNoEndCallbacks) {
+    stripAction->SetTriggerEnterAction([this](engine::Collider2D&) { calls.push_back("trigger enter"); });
+    stripAction->SetTriggerExitAction([this](engine::Collider2D&) { calls.push_back("trigger exit"); });
+    floorAction->SetCollisionEnterAction([this](const engine::Contact2D&) { calls.push_back("collision enter"); });
+    floorAction->SetCollisionExitAction([this](const engine::Contact2D&) { calls.push_back("collision exit"); });
+    engine::SceneObject* hovering = e->CreateObject("Hovering");
+    hovering->Node().SetLocalPosition({0, 3, 0});
+    hovering->AddComponent<engine::RigidBody2D>()->SetGravityScale(0.0f);
+    hovering->AddComponent<engine::CircleCollider2D>()->SetRadius(0.5f);
+    engine::SceneObject* resting = e->CreateObject("Resting");
+    resting->Node().SetLocalPosition({5, 0.6f, 0});
+    resting->AddComponent<engine::RigidBody2D>();
+    resting->AddComponent<engine::CircleCollider2D>()->SetRadius(0.5f);
+    Steps(10);
+    ASSERT_EQ(Count("trigger enter"), 1);
+    ASSERT_EQ(Count("collision enter"), 1);
+    stripAction->SetColliderEnabled(false);
+    floorAction->SetColliderEnabled(false);
+    Steps(10);  // the resting disc falls where the floor was
+    EXPECT_EQ(Count("trigger exit"), 0);
+    EXPECT_EQ(Count("collision exit"), 0);
+}
+
+// One of the six callbacks: where it sits and how to set it from a plain body (empty clears it).
+struct Callback2D {
+    const char* name;
+    bool onStrip;  // the trigger strip, or else the floor
+    void (*set)(game::ActionCollider2D&, std::function<void()> body);
+};
+
+template <auto Setter>
+void SetTrigger(game::ActionCollider2D& a, std::function<void()> body) {
+    (a.*Setter)(body ? game::ActionCollider2D::TriggerAction([body](engine::Collider2D&) { body(); }) : nullptr);
+}
+
+template <auto Setter>
+void SetContact(game::ActionCollider2D& a, std::function<void()> body) {
+    (a.*Setter)(body ? game::ActionCollider2D::ContactAction([body](const engine::Contact2D&) { body(); }) : nullptr);
+}
+
+class Action2DOwnCallback : public Action2DWorld, public ::testing::WithParamInterface<Callback2D> {};
+
+TEST_P(Action2DOwnCallback, AHandlerThatClearsItsOwnCallbackStillReadsWhatItCaptured) {
+    const Callback2D& c = GetParam();
+    game::ActionCollider2D& target = c.onStrip ? *stripAction : *floorAction;
+    // Long enough to live on the heap: a closure freed while it runs is a use-after-free.
+    std::string captured(64, 'c');
+    c.set(target, [this, &target, set = c.set, captured] {
+        set(target, nullptr);
+        calls.push_back(captured);
+    });
+    DropDisc();
+    Steps(100);
+    disc->Node().SetLocalPosition({50, 10, 0});  // away from both: the contact ends
+    Steps(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{captured}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, Action2DOwnCallback,
+    ::testing::Values(Callback2D{"TriggerEnter", true, SetTrigger<&game::ActionCollider2D::SetTriggerEnterAction>},
+                      Callback2D{"TriggerStay", true, SetTrigger<&game::ActionCollider2D::SetTriggerStayAction>},
+                      Callback2D{"TriggerExit", true, SetTrigger<&game::ActionCollider2D::SetTriggerExitAction>},
+                      Callback2D{"CollisionEnter", false, SetContact<&game::ActionCollider2D::SetCollisionEnterAction>},
+                      Callback2D{"CollisionStay", false, SetContact<&game::ActionCollider2D::SetCollisionStayAction>},
+                      Callback2D{"CollisionExit", false, SetContact<&game::ActionCollider2D::SetCollisionExitAction>}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,71 @@ TEST_F(ActionColliderWorld, ADisabledVolumeRunsNoCallbacks) {
     action->SetColliderEnabled(true);
     PassThrough();
     EXPECT_EQ(calls, (std::vector<std::string>{"enter"}));
+}
+
+TEST_F(ActionColliderWorld, DisablingTheVolumeWithSomethingInsideRunsNoExitCallback) {
+    action->SetEnterAction([this](engine::Collider& c) { calls.push_back("enter " + c.Owner().Name()); });
+    action->SetExitAction([this](engine::Collider& c) { calls.push_back("exit " + c.Owner().Name()); });
+    mover->Node().SetLocalPosition({0, 0, 0});
+    Steps(3);
+    action->SetColliderEnabled(false);
+    Steps(3);
+    mover->Node().SetLocalPosition({10, 0, 0});
+    Steps(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter Mover"}));
+}
+
+// One of the three callbacks: how to set it from a plain body (empty clears it).
+struct Callback {
+    const char* event;
+    void (*set)(game::ActionCollider&, std::function<void()> body);
+};
+
+template <void (game::ActionCollider::*Setter)(game::ActionCollider::Action)>
+void Set(game::ActionCollider& a, std::function<void()> body) {
+    (a.*Setter)(body ? game::ActionCollider::Action([body](engine::Collider&) { body(); }) : nullptr);
+}
+
+const Callback kCallbacks[] = {
+    {"enter", Set<&game::ActionCollider::SetEnterAction>},
+    {"stay", Set<&game::ActionCollider::SetStayAction>},
+    {"exit", Set<&game::ActionCollider::SetExitAction>},
+};
+
+// Long enough to live on the heap: a closure freed while it runs is a use-after-free the
+// sanitizer build reports.
+const std::string kCaptured(64, 'c');
+
+TEST_F(ActionColliderWorld, AHandlerThatClearsItsOwnCallbackStillReadsWhatItCaptured) {
+    for (const Callback& c : kCallbacks) {
+        SCOPED_TRACE(c.event);
+        calls.clear();
+        c.set(*action, [this, set = c.set, text = kCaptured] {
+            set(*action, nullptr);
+            calls.push_back(text);
+        });
+        PassThrough();
+        EXPECT_EQ(calls, (std::vector<std::string>{kCaptured})) << "called once, then cleared";
+        PassThrough();
+        EXPECT_EQ(calls.size(), 1u);
+    }
+}
+
+TEST_F(ActionColliderWorld, AHandlerThatReplacesItsOwnCallbackRunsToTheEndAndTheNewOneRunsNext) {
+    for (const Callback& c : kCallbacks) {
+        SCOPED_TRACE(c.event);
+        calls.clear();
+        c.set(*action, [this, set = c.set, text = kCaptured] {
+            set(*action, [this, set] {
+                calls.push_back("replacement");
+                set(*action, nullptr);
+            });
+            calls.push_back(text);
+        });
+        PassThrough();
+        PassThrough();
+        EXPECT_EQ(calls, (std::vector<std::string>{kCaptured, "replacement"}));
+    }
 }
 
 }  // namespace

@@ -108,6 +108,25 @@ TEST_F(MarukageBallTest, StopsWhenTheBallIsGone) {
     ExpectVecNear(shadow->Node().Position(), {2, 0.02f, 4}, "left where it was");
 }
 
+TEST(MarukageBall, TheShadowOfABallOfScaleTwoUnderAScaledParentKeepsItsWorldSizeWhenDetaching) {
+    GameTestEngine t;
+    engine::SceneObject* holder = t.Engine().CreateObject("Holder");
+    holder->Node().SetLocalScale({1.5f, 3.0f, 0.5f});
+    holder->Node().SetLocalEulerDegrees({0, 30, 0});
+    engine::SceneObject* ball = t.Engine().CreateObject("Ball", holder);
+    ball->Node().SetLocalScale(glm::vec3(2.0f));
+    engine::SceneObject* shadow = t.Engine().CreateObject("Shadow", ball);
+    shadow->Node().SetLocalScale({0.8f, 1.0f, 0.8f});
+    auto* marukage = shadow->AddComponent<game::MarukageBall>();
+    const glm::vec3 worldSize = shadow->Node().LossyScale();
+    ExpectVecNear(worldSize, {2.4f, 6.0f, 0.8f}, "world size under the ball");
+    t.RunFrames(1);
+    ASSERT_EQ(shadow->Parent(), nullptr);
+    ExpectVecNear(marukage->DefaultScale(), worldSize, "the size right after detaching");
+    // After the frame it scales with the ball's own scale, as every frame.
+    ExpectVecNear(shadow->Node().LossyScale(), 2.0f * worldSize, "scaled with the ball");
+}
+
 TEST(MarukageBall, AtTheTopOfTheHierarchyItHasNothingToFollow) {
     GameTestEngine t;
     engine::SceneObject* shadow = t.Engine().CreateObject("Shadow");

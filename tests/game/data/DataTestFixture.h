@@ -33,6 +33,7 @@ protected:
         if (!m_engine) {
             engine::EngineOptions options;
             options.assetsRoot = m_root;
+            options.dataDir = m_dataDir;
             m_engine = std::make_unique<engine::Engine>(std::move(options));
         }
         return *m_engine;
@@ -40,5 +41,6 @@ protected:
     engine::PreferenceStore& Store() { return Engine().Preferences(); }
 
     std::filesystem::path m_root;
+    std::filesystem::path m_dataDir;  // set before Engine() to give the engine a data folder
     std::unique_ptr<engine::Engine> m_engine;
 };

@@ -47,6 +47,20 @@ TEST_F(ExtendedPreferencesTest, ListKeepsItsOrderAndItsTextCoversTheZeroFill) {
               (engine::KeyValueList<std::string, std::int32_t>{{"b", 2}, {"a", 1}}));
 }
 
+TEST_F(ExtendedPreferencesTest, DictionaryWithARepeatedKeyIsRefusedAndNothingIsWritten) {
+    Engine();
+    ExtendedPreferences::SetDictionary<std::string, std::int32_t>("kept", {{"x", 1}});
+    const std::string kept = Store().GetString("kept");
+    engine::LogCapture log;
+    EXPECT_FALSE((ExtendedPreferences::SetDictionary<std::string, std::int32_t>("kept", {{"a", 1}, {"b", 2}, {"a", 3}})));
+    EXPECT_FALSE((ExtendedPreferences::SetDictionary<std::int32_t, std::string>("fresh", {{7, "x"}, {7, "x"}})));
+    EXPECT_EQ(log.Texts(engine::LogKind::Error),
+              (std::vector<std::string>{"\"kept\" is not written: pair 2 repeats the key a of an earlier pair",
+                                        "\"fresh\" is not written: pair 1 repeats the key 7 of an earlier pair"}));
+    EXPECT_EQ(Store().GetString("kept"), kept);
+    EXPECT_FALSE(Store().HasKey("fresh"));
+}
+
 struct BadStoredCase {
     const char* name;
     std::string stored;

@@ -1,5 +1,6 @@
 #include "DataTestFixture.h"
 
+#include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 #include "game/data/CharacterSkinMasterData.h"
 #include "game/data/CsvManager.h"
@@ -110,11 +111,48 @@ TEST_F(MasterDataTest, AKindNeverLoadedIsAnError) {
     EXPECT_THROW(MasterDataManager::GetData<CharacterSkinMasterData>(), game::MasterDataError);
 }
 
-TEST_F(MasterDataTest, ResourcesAndDataFolderFilesReadAsRows) {
+TEST_F(MasterDataTest, ResourcesReadAsRowsAndAMissingOneGivesNothing) {
     WriteCsv("CharacterSkin", "id,price\n1,0\n");
     Engine();
-    EXPECT_EQ(CsvManager::LoadFromResources("Csv/CharacterSkin")->size(), 2u);
+    EXPECT_EQ(CsvManager::LoadFromResources("Csv/CharacterSkin"), (std::vector<CsvManager::Row>{{"id", "price"}, {"1", "0"}}));
     EXPECT_FALSE(CsvManager::LoadFromResources("Csv/Missing").has_value());
+}
+
+TEST_F(MasterDataTest, DataFolderFilesAreReadFromTheDataFolderPathPlusCsv) {
+    m_dataDir = m_root / "user";
+    std::filesystem::create_directories(m_dataDir / "sub");
+    std::ofstream(m_dataDir / "Skins.csv") << "id,price\n7,70\n";
+    std::ofstream(m_dataDir / "Skins.txt") << "not,this\n";
+    std::ofstream(m_dataDir / "sub" / "Other.csv") << "a\n";
+    WriteCsv("Skins", "nor,this\n");
+    Engine();
+    EXPECT_EQ(CsvManager::LoadFromDataFolder("Skins"), (std::vector<CsvManager::Row>{{"id", "price"}, {"7", "70"}}));
+    EXPECT_EQ(CsvManager::LoadFromDataFolder("sub/Other"), (std::vector<CsvManager::Row>{{"a"}}));
+    try {
+        CsvManager::LoadFromDataFolder("Missing");
+        ADD_FAILURE() << "a missing file read as rows";
+    } catch (const engine::ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find((m_dataDir / "Missing.csv").string()), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(MasterDataTest, OneKindInFilesOfTwoExtensionsIsRefusedNamingBoth) {
+    const std::vector<std::pair<std::string, std::string>> cases = {{".csv", ".txt"}, {".txt", ".json"}};
+    for (const auto& [first, second] : cases) {
+        std::filesystem::remove_all(m_root / "Resources" / "Csv");
+        std::filesystem::create_directories(m_root / "Resources" / "Csv");
+        std::ofstream(m_root / "Resources" / "Csv" / ("CharacterSkin" + first)) << "id,price\n1,0\n";
+        std::ofstream(m_root / "Resources" / "Csv" / ("CharacterSkin" + second)) << "id,price\n2,0\n";
+        m_engine.reset();
+        MasterDataManager::Clear();
+        Engine();
+        engine::LogCapture log;
+        EXPECT_FALSE(MasterDataManager::Initialize()) << first << second;
+        EXPECT_EQ(log.Texts(engine::LogKind::Error),
+                  std::vector<std::string>{"Csv/CharacterSkin" + first + " and Csv/CharacterSkin" + second +
+                                           " both hold the master data CharacterSkinMasterData"});
+        EXPECT_THROW(MasterDataManager::GetData<CharacterSkinMasterData>(), game::MasterDataError) << first << second;
+    }
 }
 
 TEST(ShippedMasterData, CharacterSkinHasAtLeastEightSkinsAndSomeFree) {

@@ -1,5 +1,7 @@
 #include "DataTestFixture.h"
 
+#include "engine/serialization/Base64.h"
+#include "engine/serialization/NrbfCollections.h"
 #include "game/data/CharacterSkinSaveData.h"
 #include "game/data/ExtendedPreferences.h"
 #include "game/data/GamePlayingData.h"
@@ -74,11 +76,20 @@ TEST_F(SaveDataTest, AddDefaultDataGrantsFreeSkinsInMasterOrderAndSelectsTheLowe
     EXPECT_EQ(CharacterSkinSaveData::LoadUserCharacterSkinIdList().Value(), (std::vector<std::int32_t>{3, 1}));
     EXPECT_EQ(CharacterSkinSaveData::LoadSelectCharacterSkinId(), 1);
 
-    // A second start changes nothing, but saves the list again.
-    Store().DeleteKey("user_character_skin_id_list");
-    CharacterSkinSaveData::SaveUserCharacterSkinIdList({3, 1});
+}
+
+TEST_F(SaveDataTest, AddDefaultDataRunAgainReSavesTheUnchangedList) {
+    LoadSkins("3,0\n1,0\n2,500\n");
     EXPECT_FALSE(CharacterSkinSaveData::AddDefaultData().has_value());
-    EXPECT_EQ(CharacterSkinSaveData::LoadUserCharacterSkinIdList().Value(), (std::vector<std::int32_t>{3, 1}));
+    // The same list stored in another shape (a larger backing array, more changes) reads equal,
+    // so only a save can turn it back into the standard text.
+    const auto otherShape = engine::nrbf::WriteInt32List(std::vector<std::int32_t>{3, 1}, {.capacity = 16, .version = 9});
+    Store().SetString("user_character_skin_id_list", engine::Base64::Encode(otherShape.WholeBuffer()));
+    ASSERT_EQ(CharacterSkinSaveData::LoadUserCharacterSkinIdList().Value(), (std::vector<std::int32_t>{3, 1}));
+
+    EXPECT_FALSE(CharacterSkinSaveData::AddDefaultData().has_value());
+    EXPECT_EQ(Store().GetString("user_character_skin_id_list"),
+              game::ExtendedPreferences::Serialize(std::vector<std::int32_t>{3, 1}));
     EXPECT_EQ(CharacterSkinSaveData::LoadSelectCharacterSkinId(), 1);
 }
 

@@ -15,7 +15,7 @@ protected:
     }
     int Write(std::string_view assignment, std::string* error = nullptr) {
         std::ostringstream out;
-        const int code = game::WriteSavedValue(assignment, out);
+        const int code = game::WriteSavedValue(assignment, {.stageMax = 15}, out);
         if (error) *error = out.str();
         return code;
     }
@@ -53,13 +53,20 @@ TEST_F(SavedDataCommandsTest, WrittenValuesPrintDecodedByTheirRecordTypes) {
     EXPECT_EQ(game::CharacterSkinSaveData::LoadUserCharacterSkinIdList().Value(), (std::vector<std::int32_t>{3, 1}));
 }
 
-TEST_F(SavedDataCommandsTest, UndecodableValuesPrintTheirErrorInPlace) {
+TEST_F(SavedDataCommandsTest, UndecodableValuesPrintAsDamagedOnTheirOwnLines) {
     Engine();
     Store().SetString("user_character_skin_id_list", "AAAA");
     Store().SetString("stage_id", "seven");
-    const std::string printed = Print(1);
-    EXPECT_NE(printed.find("stage_id = error: \"stage_id\" holds a value of another kind than its save record\n"), std::string::npos);
-    EXPECT_NE(printed.find("user_character_skin_id_list = error: \"user_character_skin_id_list\": "), std::string::npos) << printed;
+    Store().SetInt("quit_date_time", 3);
+    EXPECT_EQ(Print(1),
+              "stage_id: damaged (holds a text, not an integer)\n"
+              "point = 0 (default)\n"
+              "is_tutorial = false (default)\n"
+              "offline_elapsed_time = 00:00:00 (default)\n"
+              "quit_date_time: damaged (holds an integer, not a text)\n"
+              "select_character_skin_id = 0 (default)\n"
+              "user_character_skin_id_list: damaged (stream ends at byte 3 inside the stream header)\n");
+    EXPECT_EQ(Store().GetString("stage_id"), "seven");
 }
 
 TEST_F(SavedDataCommandsTest, BadAssignmentsAreErrorsAndWriteNothing) {
@@ -69,6 +76,9 @@ TEST_F(SavedDataCommandsTest, BadAssignmentsAreErrorsAndWriteNothing) {
         {"level=3", "error: \"level\" is not a saved value (known keys: stage_id, point, is_tutorial, offline_elapsed_time, "
                     "quit_date_time, select_character_skin_id, user_character_skin_id_list)\n"},
         {"stage_id=three", "error: \"three\" is not a valid 32-bit integer for stage_id\n"},
+        {"stage_id=0", "error: \"0\" is not a valid stage (1..15) for stage_id\n"},
+        {"stage_id=16", "error: \"16\" is not a valid stage (1..15) for stage_id\n"},
+        {"stage_id=-3", "error: \"-3\" is not a valid stage (1..15) for stage_id\n"},
         {"point=99999999999", "error: \"99999999999\" is not a valid 32-bit integer for point\n"},
         {"is_tutorial=yes", "error: \"yes\" is not a valid boolean (true or false) for is_tutorial\n"},
         {"user_character_skin_id_list=[3,x]", "error: user_character_skin_id_list: \"[3,x]\" is not a list of 32-bit integers ([3,1])\n"},
@@ -80,6 +90,14 @@ TEST_F(SavedDataCommandsTest, BadAssignmentsAreErrorsAndWriteNothing) {
         EXPECT_EQ(error, message) << assignment;
     }
     EXPECT_TRUE(Store().Keys().empty());
+}
+
+TEST_F(SavedDataCommandsTest, StagesFromOneToTheLastAreWritten) {
+    Engine();
+    for (int stage : {1, 15}) {
+        EXPECT_EQ(Write("stage_id=" + std::to_string(stage)), 0) << stage;
+        EXPECT_EQ(Store().GetInt("stage_id"), stage);
+    }
 }
 
 TEST_F(SavedDataCommandsTest, ListsAcceptSpacesAndEmptyBrackets) {
@@ -104,7 +122,7 @@ TEST(SavedDataCommands, AStoreThatIsNotOursPrintsTheReason) {
         EXPECT_EQ(out.str(), "error: preference store " + (dir / "preferences.sqlite3").string() +
                                  ": not a preference database: file is not a database\n");
         std::ostringstream error;
-        EXPECT_EQ(game::WriteSavedValue("stage_id=2", error), 1);
+        EXPECT_EQ(game::WriteSavedValue("stage_id=2", {.stageMax = 15}, error), 1);
     }
     std::filesystem::remove_all(dir);
 }

@@ -1,11 +1,14 @@
 #include "engine/core/Log.h"
 #include "game/widgets/AnimationCountText.h"
 #include "game/widgets/HpGaugeController.h"
+#include "game/widgets/IconText.h"
 #include "game/widgets/NumberSpriteController.h"
 #include "game/widgets/PlayAnimationOnActivate.h"
 #include "game/widgets/WaitClickButton.h"
 #include "support/AnimatorTestSupport.h"
 #include "support/UiTestSupport.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/TextLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,66 @@ struct DigitWorld : testsupport::UiWorld {
     engine::SceneObject* canvas;
     game::NumberSpriteController* controller;
 };
+
+struct IconTextWorld : testsupport::UiWorld {
+    IconTextWorld() {
+        engine::SceneObject* canvas = MakeCanvas();
+        root = MakeRect(canvas, "Price", {10, 10});
+        game::IconText::SetUpObject(*root);
+        iconText = root->AddComponent<game::IconText>();
+        icon = root->Children()[0]->GetComponent<engine::LayoutRect>();
+        text = root->Children()[1]->GetComponent<engine::LayoutRect>();
+        label = root->Children()[1]->GetComponent<engine::TextLabel>();
+        engine.RunFrame();
+    }
+    // The row as laid out: the icon's right edge plus the spacing is where the label starts,
+    // and the object is as wide as both and as high as the higher one.
+    void ExpectRow(glm::vec2 iconSize) {
+        glm::vec2 textSize{label->PreferredWidth(), label->PreferredHeight()};
+        EXPECT_EQ(icon->SizeDelta(), iconSize);
+        EXPECT_EQ(text->SizeDelta(), textSize);
+        float iconRight = icon->AnchoredPosition().x + iconSize.x * (1.0f - icon->Pivot().x);
+        float textLeft = text->AnchoredPosition().x - textSize.x * text->Pivot().x;
+        EXPECT_FLOAT_EQ(textLeft - iconRight, game::IconText::kSpacing);
+        EXPECT_FLOAT_EQ(root->GetComponent<engine::LayoutRect>()->SizeDelta().x, iconSize.x + game::IconText::kSpacing + textSize.x);
+        EXPECT_FLOAT_EQ(root->GetComponent<engine::LayoutRect>()->SizeDelta().y, std::max(iconSize.y, textSize.y));
+    }
+    engine::SceneObject* root;
+    game::IconText* iconText;
+    engine::LayoutRect* icon;
+    engine::LayoutRect* text;
+    engine::TextLabel* label;
+};
+
+TEST(IconText, IsSetUpAsACentredFittingRowOfA50By50IconAndA9999Label) {
+    IconTextWorld w;
+    auto* group = w.root->GetComponent<engine::HorizontalLayoutGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FLOAT_EQ(group->Spacing(), 5.0f);
+    EXPECT_EQ(group->ChildAlignment(), engine::HorizontalLayoutGroup::Alignment::MiddleCenter);
+    EXPECT_TRUE(group->FitToContent());
+    EXPECT_EQ(w.root->Children()[0]->Name(), "IconImage");
+    EXPECT_NE(w.root->Children()[0]->GetComponent<engine::Image>(), nullptr);
+    EXPECT_EQ(w.icon->SizeDelta(), glm::vec2(50, 50));
+    EXPECT_EQ(w.label->Text(), "9999");
+    EXPECT_EQ(w.text->Pivot(), glm::vec2(1.0f, 0.5f));
+}
+
+TEST(IconText, SettingTheTextOrTheIconsNativeSizeLaysTheRowOutAtOnce) {
+    IconTextWorld w;
+    w.iconText->SetText("1234567");
+    EXPECT_EQ(w.label->Text(), "1234567");
+    w.ExpectRow({50, 50});  // before any frame: at once
+
+    auto sprite = std::make_shared<engine::Sprite>(std::make_shared<engine::Texture>(80, 30, std::vector<std::uint8_t>(80 * 30 * 4, 255)),
+                                                   engine::UiRect{{0, 0}, {80, 30}});
+    w.iconText->SetSprite(sprite);
+    EXPECT_EQ(w.root->Children()[0]->GetComponent<engine::Image>()->GetSprite(), sprite);
+    w.iconText->SetNativeSize();
+    w.ExpectRow({80, 30});
+    w.engine.RunFrame();
+    w.ExpectRow({80, 30});  // the frame's layout pass keeps it
+}
 
 TEST(NumberSpriteController, ShowsDigitsWithLeadingZerosHiddenUnlessAsked) {
     struct Case {
