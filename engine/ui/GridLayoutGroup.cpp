@@ -1,10 +1,10 @@
 #include "engine/ui/GridLayoutGroup.h"
 
-#include "engine/scene/SceneObject.h"
-#include "engine/ui/LayoutRect.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/LayoutRect.h"
 
 namespace engine {
 
@@ -28,7 +28,8 @@ void GridLayoutGroup::Rebuild() {
         LayoutRect* cell = cells[i];
         cell->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
         cell->SetSizeDelta(m_cellSize);
-        cell->SetAnchoredPosition({x + m_cellSize.x * cell->Pivot().x, top - m_cellSize.y + m_cellSize.y * cell->Pivot().y});
+        cell->SetAnchoredPosition(
+            {x + m_cellSize.x * cell->Pivot().x, top - m_cellSize.y + m_cellSize.y * cell->Pivot().y});
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/scene/Component.h"
-
-#include <glm/glm.hpp>
 
 namespace engine {
 

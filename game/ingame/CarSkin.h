@@ -1,13 +1,12 @@
 #pragma once
 
+#include <glm/glm.hpp>
+#include <vector>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Handle.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
-
-#include <glm/glm.hpp>
-
-#include <vector>
 
 namespace game {
 

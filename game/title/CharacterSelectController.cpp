@@ -1,12 +1,12 @@
 #include "game/title/CharacterSelectController.h"
 
+#include <algorithm>
+
 #include "engine/engine/Engine.h"
 #include "game/data/CharacterSkinSaveData.h"
 #include "game/data/MasterDataManager.h"
 #include "game/title/CharacterSkinNodeController.h"
 #include "game/title/CharacterSpriteLoader.h"
-
-#include <algorithm>
 
 namespace game {
 
@@ -30,7 +30,8 @@ void CharacterSelectController::Initialize() {
     engine::SceneObject* root = _nodeRoot ? &_nodeRoot->Owner() : nullptr;
     for (const auto& record : records) {
         bool isOwned = std::find(ownedIds.begin(), ownedIds.end(), record->Id()) != ownedIds.end();
-        engine::SceneObject* object = _nodeTemplate ? engine::Engine::Current().Instantiate(*_nodeTemplate, root) : nullptr;
+        engine::SceneObject* object =
+            _nodeTemplate ? engine::Engine::Current().Instantiate(*_nodeTemplate, root) : nullptr;
         auto* node = object ? object->GetComponent<CharacterSkinNodeController>() : nullptr;
         if (node == nullptr) continue;
         node->Initialize(record, isOwned, changeSkin);
@@ -56,7 +57,8 @@ void CharacterSelectController::ChangeSkin(const std::shared_ptr<const Character
     auto sprites = CharacterSpriteLoader::LoadSpriteList(record->Id(), kPreviewAnimation, 1);
     if (sprites.empty()) {
         // The content ships a sheet per skin; without one the preview keeps the last picture.
-        engine::Log::ErrorFormat(kNoSpriteFormat, CharacterSpriteLoader::SpritePath(record->Id(), kPreviewAnimation, 1));
+        engine::Log::ErrorFormat(kNoSpriteFormat,
+                                 CharacterSpriteLoader::SpritePath(record->Id(), kPreviewAnimation, 1));
         return;
     }
     if (engine::Image* preview = _playerSpriteRenderer.Get()) preview->SetSprite(sprites.front());

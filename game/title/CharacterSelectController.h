@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ObjectTemplate.h"
 #include "engine/core/Handle.h"
@@ -7,9 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
 #include "game/data/CharacterSkinMasterData.h"
-
-#include <memory>
-#include <vector>
 
 namespace game {
 

@@ -12,8 +12,9 @@
 
 namespace game {
 
-void CharacterSkinNodeController::Initialize(std::shared_ptr<const game::CharacterSkinMasterData> characterSkinMasterData,
-                                             bool isReleased, ChangeSkinAction changeSkinAction) {
+void CharacterSkinNodeController::Initialize(
+    std::shared_ptr<const game::CharacterSkinMasterData> characterSkinMasterData, bool isReleased,
+    ChangeSkinAction changeSkinAction) {
     m_record = std::move(characterSkinMasterData);
     _isReleased = isReleased;
     _changeSkinAction = std::move(changeSkinAction);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
@@ -7,9 +10,6 @@
 #include "game/data/CharacterSkinMasterData.h"
 #include "game/title/ThumbnailController.h"
 #include "game/title/ThumbnailData.h"
-
-#include <functional>
-#include <memory>
 
 namespace game {
 

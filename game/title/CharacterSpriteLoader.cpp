@@ -1,12 +1,12 @@
 #include "game/title/CharacterSpriteLoader.h"
 
-#include "engine/engine/Engine.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+
+#include "engine/engine/Engine.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/ui/Sprite.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/ui/Sprite.h"
 
 namespace game {
 

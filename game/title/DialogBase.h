@@ -1,13 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "engine/animation/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "game/title/DialogArgumentBase.h"
-
-#include <string>
 
 namespace game {
 

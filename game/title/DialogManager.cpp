@@ -1,8 +1,8 @@
 #include "game/title/DialogManager.h"
 
-#include "engine/engine/Engine.h"
-
 #include <algorithm>
+
+#include "engine/engine/Engine.h"
 
 namespace game {
 

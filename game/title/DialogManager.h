@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+#include <type_traits>
+#include <vector>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ObjectTemplate.h"
 #include "engine/core/Handle.h"
@@ -9,10 +13,6 @@
 #include "engine/ui/LayoutRect.h"
 #include "game/framework/SingletonComponent.h"
 #include "game/title/DialogBase.h"
-
-#include <memory>
-#include <type_traits>
-#include <vector>
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "game/title/PurchaseDialog.h"
 
+#include <string>
+
 #include "game/data/StandardSaveData.h"
 #include "game/title/DialogManager.h"
 #include "game/title/ThumbnailController.h"
-
-#include <string>
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "game/title/DialogArgumentBase.h"
 #include "game/title/ThumbnailData.h"
-
-#include <memory>
 
 namespace game {
 

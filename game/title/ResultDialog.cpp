@@ -6,7 +6,9 @@
 
 namespace game {
 
-void ResultDialog::Initialize(DialogArgument argumentBase) { _dialogArg = ConvertArg<ResultDialogArgument>(argumentBase); }
+void ResultDialog::Initialize(DialogArgument argumentBase) {
+    _dialogArg = ConvertArg<ResultDialogArgument>(argumentBase);
+}
 
 void ResultDialog::OnCloseEvent() {
     if (!_dialogArg) return;

@@ -1,13 +1,13 @@
 #include "game/title/StartViewController.h"
 
+#include <fmt/format.h>
+
 #include "engine/engine/Engine.h"
 #include "game/data/StandardSaveData.h"
 #include "game/scenes/FadeManager.h"
 #include "game/scenes/SceneBuildIndex.h"
 #include "game/scenes/SceneTransitionManager.h"
 #include "game/title/TitleManager.h"
-
-#include <fmt/format.h>
 
 namespace game {
 

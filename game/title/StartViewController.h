@@ -1,12 +1,12 @@
 #pragma once
 
+#include <string>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/tasks/FrameTask.h"
 #include "engine/ui/TextLabel.h"
-
-#include <string>
 
 namespace game {
 

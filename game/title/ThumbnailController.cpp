@@ -1,8 +1,8 @@
 #include "game/title/ThumbnailController.h"
 
-#include "engine/ui/LayoutRect.h"
-
 #include <string>
+
+#include "engine/ui/LayoutRect.h"
 
 namespace game {
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "engine/ui/Sprite.h"
-
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
+
+#include "engine/ui/Sprite.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/title/TitleManager.h"
 
+#include <fmt/format.h>
+
 #include "engine/engine/Engine.h"
 #include "game/data/CharacterSkinSaveData.h"
 #include "game/data/StandardSaveData.h"
@@ -11,8 +13,6 @@
 #include "game/sound/AudioManager.h"
 #include "game/title/SkinSelectViewController.h"
 #include "game/title/StartViewController.h"
-
-#include <fmt/format.h>
 
 namespace game {
 

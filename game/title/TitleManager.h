@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/SceneObject.h"
@@ -9,8 +11,6 @@
 #include "game/title/SkinSelectViewController.h"
 #include "game/title/StartViewController.h"
 #include "game/title/TitleViewType.h"
-
-#include <string>
 
 namespace game {
 

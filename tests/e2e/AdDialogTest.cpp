@@ -1,13 +1,13 @@
 // The continue and result dialogs in the real game, calling the real ad manager: the test ad
 // agent shows its videos and interstitials, closed by taps on its close button.
+#include <gtest/gtest.h>
+
 #include "engine/platform/ads/AdAgent.h"
 #include "game/ads/AdManager.h"
 #include "game/data/StandardSaveData.h"
 #include "game/title/ContinueDialog.h"
 #include "game/title/ResultDialog.h"
 #include "support/DialogSession.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,4 +1,6 @@
 // The back key, the quit dialog and the filter behind dialogs, in real visits of the game.
+#include <gtest/gtest.h>
+
 #include "engine/serialization/DateTime.h"
 #include "game/data/StandardSaveData.h"
 #include "game/scenes/SceneTransitionManager.h"
@@ -6,8 +8,6 @@
 #include "game/title/NoPointDialog.h"
 #include "game/title/PurchaseDialog.h"
 #include "support/DialogSession.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The quit time is stored by every orderly quit of the real executable: the end of a limited run
 // and a termination request (SIGTERM), which quits in order instead of killing the game.
-#include "support/RoadwheelRun.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "support/RoadwheelRun.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The title screen and its skin shop, started as `roadwheel --title` is, through taps on the
 // real buttons.
+#include <gtest/gtest.h>
+
 #include "engine/render/MeshRenderer.h"
 #include "game/ingame/CarUserControl.h"
 #include "game/title/ApplicationQuitDialog.h"
@@ -7,8 +9,6 @@
 #include "game/title/NoPointDialog.h"
 #include "game/title/PurchaseDialog.h"
 #include "support/TitleSession.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -160,7 +160,8 @@ TEST_F(TitleScreenTest, StartGoesOnIntoTheStageAndTheCarWearsTheBoughtSkin) {
     TapTitle("StartView/StartButton");
     ASSERT_TRUE(RunUntil([&] { return InState(States::Title); }));
     EXPECT_EQ(engine->Scenes().FindFirst<game::TitleManager>(), nullptr);
-    auto* body = engine->Scenes().FindFirst<game::CarUserControl>()->Owner().Find("Body")->GetComponent<engine::MeshRenderer>();
+    auto* body =
+        engine->Scenes().FindFirst<game::CarUserControl>()->Owner().Find("Body")->GetComponent<engine::MeshRenderer>();
     EXPECT_EQ(glm::u8vec4(glm::round(body->Color() * 255.0f)), glm::u8vec4(0x8A, 0x4F, 0xD8, 0xFF));
     EXPECT_EQ(game::StandardSaveData::LoadPoint(), 0);
 }

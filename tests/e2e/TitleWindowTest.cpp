@@ -1,18 +1,16 @@
 // The title screen, the skin shop's purchase dialog and the quit dialog in a real window under a
 // virtual X server: a replay script taps the buttons and presses the back key as a player would,
 // and the screenshot taken at its end must show what the player sees.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <glm/glm.hpp>
+#include <string>
+
 #include "engine/render/ImageFile.h"
 #include "support/RoadwheelRun.h"
 #include "support/Screenshot.h"
 #include "support/WindowRun.h"
-
-#include <gtest/gtest.h>
-
-#include <glm/glm.hpp>
-
-#include <string>
-
-#include <sys/wait.h>
 
 namespace {
 
@@ -49,9 +47,9 @@ void RunScript(const std::string& options, const std::string& script, const std:
     }
     std::filesystem::path replay = folder.Write("play.txt", script);
     std::filesystem::path png = folder.Path() / "shot.png";
-    int status = testing_support::RunWindowed(options + " --replay '" + replay.string() + "' --data-dir '" + data +
-                                                  "' --screenshot '" + png.string() + "'",
-                                              folder.Path() / "run.log");
+    int status = testing_support::RunWindowed(
+        options + " --replay '" + replay.string() + "' --data-dir '" + data + "' --screenshot '" + png.string() + "'",
+        folder.Path() / "run.log");
     output = testing_support::ReadAll(folder.Path() / "run.log");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     ASSERT_TRUE(engine::ReadPngFile(png, shot.width, shot.height, shot.rgba)) << output;

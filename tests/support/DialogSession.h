@@ -1,12 +1,12 @@
 #pragma once
 
 // A game session that also reaches the dialogs: the open ones, their buttons and the filter.
+#include <string>
+
 #include "engine/ui/Button.h"
 #include "game/title/AndroidBackKeyManager.h"
 #include "game/title/DialogManager.h"
 #include "support/GameSession.h"
-
-#include <string>
 
 namespace testing_support {
 

@@ -2,6 +2,9 @@
 
 // A game session started with the title launch option, as `roadwheel --title` is: the set-up
 // opens the title screen. Saved values may be seeded before the first frame.
+#include <string>
+#include <vector>
+
 #include "engine/platform/Platform.h"
 #include "engine/ui/Image.h"
 #include "game/data/CharacterSkinSaveData.h"
@@ -12,9 +15,6 @@
 #include "game/title/CharacterSkinNodeController.h"
 #include "game/title/TitleManager.h"
 #include "support/DialogSession.h"
-
-#include <string>
-#include <vector>
 
 namespace testing_support {
 
@@ -34,14 +34,18 @@ protected:
         engine::SceneObject* canvas = engine->Scenes().FindByName("TitleCanvas");
         return canvas ? canvas->Find(path) : nullptr;
     }
-    std::string TitleText(const std::string& path) { return TitleObject(path)->GetComponent<engine::TextLabel>()->Text(); }
+    std::string TitleText(const std::string& path) {
+        return TitleObject(path)->GetComponent<engine::TextLabel>()->Text();
+    }
     void TapTitle(const std::string& path) { TapObject(TitleObject(path), path); }
     std::string DialogText(const std::string& path) {
         return TopDialog()->Find(path)->GetComponent<engine::TextLabel>()->Text();
     }
     std::string Points() { return TitleText("Points/Value"); }
 
-    game::CharacterSelectController& SkinList() { return *engine->Scenes().FindFirst<game::CharacterSelectController>(); }
+    game::CharacterSelectController& SkinList() {
+        return *engine->Scenes().FindFirst<game::CharacterSelectController>();
+    }
     std::vector<int> ListedIds() {
         std::vector<int> ids;
         for (const auto& node : SkinList().Nodes()) ids.push_back(node->CharacterSkinMasterData()->Id());

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
 #include "game/title/ApplicationQuitDialog.h"
@@ -5,8 +7,6 @@
 #include "game/title/NoPointDialog.h"
 #include "game/title/PurchaseDialog.h"
 #include "support/TestAssets.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

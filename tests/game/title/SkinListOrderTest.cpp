@@ -1,12 +1,12 @@
-#include "game/title/CharacterSelectController.h"
-#include "game/title/CharacterSpriteLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "game/title/CharacterSelectController.h"
+#include "game/title/CharacterSpriteLoader.h"
 
 namespace {
 
