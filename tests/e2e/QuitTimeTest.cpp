@@ -35,12 +35,13 @@ TEST(QuitTimeTest, ARunThatEndsByItsFrameLimitStoresTheQuitTime) {
 
 TEST(QuitTimeTest, ATerminationRequestQuitsInOrderAndStoresTheQuitTime) {
     TempFolder folder;
-    std::string data = folder.Path().string();
-    // The store is opened after the handler is in place, so its file tells when to send the signal.
-    std::string script = RoadwheelCommand() + " --headless --seconds 1000000 --data-dir '" + data +
-                         "' & pid=$!; while [ ! -e '" + data + "/preferences.sqlite3' ]; do sleep 0.05; done; " +
-                         "kill -TERM $pid; wait $pid";
-    int status = std::system(("{ " + script + "; } >/dev/null 2>&1").c_str());
+    std::string data = (folder.Path() / "data").string();
+    // The signal goes once the boot scene with its managers is up, as the trace tells.
+    std::string trace = (folder.Path() / "trace.txt").string();
+    std::string script = RoadwheelCommand() + " --headless --trace --seconds 1000000 --data-dir '" + data + "' >'" +
+                         trace + "' & pid=$!; until grep -q 'scene ready Boot' '" + trace +
+                         "' || ! kill -0 $pid; do sleep 0.05; done; kill -TERM $pid; wait $pid";
+    int status = std::system(("{ " + script + "; } 2>/dev/null").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::string line = QuitTimeLine(data);
