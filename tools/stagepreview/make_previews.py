@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws a top view of every stage scene (assets/Scenes/Stage<N>.json) for the title screen: the
-road pieces, their edge lines, the obstacles, the start and the goal over the water. Writes
+road pieces, their edge lines, the walled run-out past the goal, the obstacles, the start and the
+goal over the water. Writes
 assets/Resources/Stage/Top/Stage_NNN.png and the preview template assets/Resources/Stage/Stage_NNN.json
 that shows it. Standard library only. --check only tells whether the committed files are current."""
 
@@ -24,6 +25,7 @@ ROAD = (78, 84, 94)
 EDGE = (242, 242, 235)
 OBSTACLE = (245, 150, 40)
 GOAL = (47, 190, 90)
+WALL = (209, 212, 204)
 START = (255, 255, 255)
 
 
@@ -57,7 +59,7 @@ def has(obj, component):
 
 def collect(stage):
     """Rectangles by kind, walking the stage's objects with their placement."""
-    shapes = {"road": [], "obstacle": [], "goal": [], "start": []}
+    shapes = {"road": [], "obstacle": [], "goal": [], "start": [], "floor": [], "wall": []}
 
     def walk(obj, parent, kind):
         name = obj.get("name", "")
@@ -65,7 +67,12 @@ def collect(stage):
             kind = "road"
         elif name == "Obstacles":
             kind = "obstacle"
+        elif name == "RunOut":
+            kind = "runout"
         place = footprint(obj, parent)
+        if kind == "runout" and has(obj, "MeshRenderer"):
+            shapes["wall" if name.startswith("Wall") else "floor"].append(place)
+            return
         if kind in ("road", "obstacle") and has(obj, "MeshRenderer"):
             shapes[kind].append(place)
             return  # a piece's children (edge lines) are drawn from the piece itself
@@ -92,7 +99,7 @@ def corners(rect):
 
 
 def draw(shapes):
-    points = [p for kind in ("road", "goal", "start") for r in shapes[kind] for p in corners(r)]
+    points = [p for kind in ("road", "goal", "start", "floor", "wall") for r in shapes[kind] for p in corners(r)]
     min_x, max_x = min(p[0] for p in points), max(p[0] for p in points)
     min_z, max_z = min(p[1] for p in points), max(p[1] for p in points)
     scale = min((WIDTH - 2 * MARGIN) / max(max_x - min_x, 1e-3), (HEIGHT - 2 * MARGIN) / max(max_z - min_z, 1e-3))
@@ -113,6 +120,10 @@ def draw(shapes):
                     pixels[py][px] = colour
 
     edge = max(1.0, 1.2 / scale)  # at least a pixel wide
+    for rect in shapes["floor"]:
+        fill(rect, ROAD)
+    for rect in shapes["wall"]:
+        fill(rect, WALL)
     for rect in shapes["road"]:
         fill(rect, EDGE, edge * 0.5)
     for rect in shapes["road"]:
