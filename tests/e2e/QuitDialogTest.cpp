@@ -5,8 +5,10 @@
 #include "game/data/StandardSaveData.h"
 #include "game/scenes/SceneTransitionManager.h"
 #include "game/title/ApplicationQuitDialog.h"
+#include "game/title/ContinueDialog.h"
 #include "game/title/NoPointDialog.h"
 #include "game/title/PurchaseDialog.h"
+#include "game/title/ResultDialog.h"
 #include "support/DialogSession.h"
 
 namespace {
@@ -129,6 +131,35 @@ TEST_F(QuitDialogTest, TwoDialogsOpenAndCloseInEitherOrderWithTheFilterOnExactly
         EXPECT_EQ(Dialogs().OpenCount(), 0);
         engine->RunFrame();
     }
+}
+
+TEST_F(QuitDialogTest, EveryDialogGrowsInWithItsShowAnimationAlsoWhileTimeStands) {
+    WaitForTitle();
+    auto thumbnail = std::make_shared<game::ThumbnailData>(nullptr, glm::vec2(96.0f), 100);
+    std::vector<std::function<game::DialogBase*()>> opens = {
+        [&] {
+            return Dialogs().Open<game::ApplicationQuitDialog>(std::make_shared<game::ApplicationQuitDialogArgument>());
+        },
+        [&] { return Dialogs().Open<game::ContinueDialog>(nullptr); },
+        [&] {
+            return Dialogs().Open<game::PurchaseDialog>(
+                std::make_shared<game::PurchaseDialogArgument>(thumbnail, [] {}));
+        },
+        [&] { return Dialogs().Open<game::NoPointDialog>(nullptr); },
+        [&] { return Dialogs().Open<game::ResultDialog>(std::make_shared<game::ResultDialogArgument>()); },
+    };
+    engine->Clock().SetTimeScale(0.0f);
+    for (std::size_t i = 0; i < opens.size(); ++i) {
+        SCOPED_TRACE(i);
+        game::DialogBase* dialog = opens[i]();
+        ASSERT_NE(dialog, nullptr);
+        engine::Handle<engine::SceneObject> panel(dialog->Owner().Find("Panel"));
+        engine->RunFrame();
+        EXPECT_LT(panel->Node().LocalScale().x, 1.0f);
+        for (int frame = 0; frame < 20; ++frame) engine->RunFrame();
+        EXPECT_EQ(panel->Node().LocalScale(), glm::vec3(1.0f));
+    }
+    EXPECT_EQ(Dialogs().OpenCount(), 5);
 }
 
 }  // namespace
