@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/ListenerList.h"
+
 #include <boost/stacktrace.hpp>
 
 #include <algorithm>
@@ -10,8 +12,7 @@ namespace engine {
 namespace {
 
 struct LogState {
-    std::vector<std::pair<Log::ListenerId, Log::Listener>> listeners;
-    Log::ListenerId nextId = 1;
+    ListenerList<const LogMessage&> listeners;
     bool printToStandardError = true;
     bool printInfo = true;
     bool captureStackTraces = true;
@@ -52,10 +53,7 @@ void Log::Write(LogKind kind, std::string text) {
     if (state.printToStandardError && (kind != LogKind::Log || state.printInfo)) {
         std::fprintf(stderr, "[%s] %s\n", LogKindName(kind), message.text.c_str());
     }
-    auto snapshot = state.listeners;
-    for (auto& [id, listener] : snapshot) {
-        listener(message);
-    }
+    state.listeners.Notify(message);
 }
 
 void Log::Assert(bool condition, std::string text) {
@@ -64,17 +62,9 @@ void Log::Assert(bool condition, std::string text) {
     }
 }
 
-Log::ListenerId Log::Subscribe(Listener listener) {
-    LogState& state = State();
-    ListenerId id = state.nextId++;
-    state.listeners.emplace_back(id, std::move(listener));
-    return id;
-}
+Log::ListenerId Log::Subscribe(Listener listener) { return State().listeners.Subscribe(std::move(listener)); }
 
-void Log::Unsubscribe(ListenerId id) {
-    auto& listeners = State().listeners;
-    std::erase_if(listeners, [id](const auto& entry) { return entry.first == id; });
-}
+void Log::Unsubscribe(ListenerId id) { State().listeners.Unsubscribe(id); }
 
 void Log::SetPrintToStandardError(bool print) { State().printToStandardError = print; }
 void Log::SetPrintInfo(bool print) { State().printInfo = print; }

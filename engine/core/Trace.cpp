@@ -1,39 +1,25 @@
 #include "engine/core/Trace.h"
 
+#include "engine/core/ListenerList.h"
+
 #include <utility>
-#include <vector>
 
 namespace engine {
 namespace {
 
-struct TraceState {
-    std::vector<std::pair<Trace::ListenerId, Trace::Listener>> listeners;
-    Trace::ListenerId nextId = 1;
-};
-
-TraceState& State() {
-    static TraceState state;
-    return state;
+ListenerList<const std::string&>& Listeners() {
+    static ListenerList<const std::string&> listeners;
+    return listeners;
 }
 
 }  // namespace
 
-void Trace::Write(const std::string& line) {
-    auto snapshot = State().listeners;
-    for (auto& [id, listener] : snapshot) listener(line);
-}
+void Trace::Write(const std::string& line) { Listeners().Notify(line); }
 
-bool Trace::HasListeners() { return !State().listeners.empty(); }
+bool Trace::HasListeners() { return !Listeners().IsEmpty(); }
 
-Trace::ListenerId Trace::Subscribe(Listener listener) {
-    TraceState& state = State();
-    ListenerId id = state.nextId++;
-    state.listeners.emplace_back(id, std::move(listener));
-    return id;
-}
+Trace::ListenerId Trace::Subscribe(Listener listener) { return Listeners().Subscribe(std::move(listener)); }
 
-void Trace::Unsubscribe(ListenerId id) {
-    std::erase_if(State().listeners, [id](const auto& entry) { return entry.first == id; });
-}
+void Trace::Unsubscribe(ListenerId id) { Listeners().Unsubscribe(id); }
 
 }  // namespace engine

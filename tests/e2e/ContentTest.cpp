@@ -3,11 +3,11 @@
 #include "game/debug/ContentValidator.h"
 #include "support/TestAssets.h"
 
+#include "support/RoadwheelRun.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -18,12 +18,8 @@ struct CheckRun {
 
 CheckRun RunContentCheck(const std::string& arguments) {
     CheckRun run;
-    FILE* pipe = popen((std::string(ROADWHEEL_CONTENT_CHECK) + " " + arguments + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = testing_support::RunCommand(
+        testing_support::BuiltProgramCommand(ROADWHEEL_CONTENT_CHECK) + " " + arguments, run.output);
     return run;
 }
 

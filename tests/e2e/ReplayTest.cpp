@@ -138,7 +138,7 @@ TEST_F(ReplayTest, AWindowedReplayPlaysTheSameScriptAndItsRecordingHasTheTouches
     std::filesystem::path log = scratch.Path() / "window.log";
     std::filesystem::path recording = scratch.Path() / "window-record.txt";
     int status = testing_support::RunWindowed("--trace --data-dir '" + data.Path().string() + "' --replay '" +
-                                                  Replay("start_and_drive.txt") + "' --record '" + recording.string() + "'",
+                                                  Replay("start_and_drive_windowed.txt") + "' --record '" + recording.string() + "'",
                                               log);
     std::string output = ReadFile(log);
     ASSERT_EQ(status, 0) << output;

@@ -59,11 +59,13 @@ inline std::string ReadFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-// The game as a shell command: the executable, behind the emulator when the tests were cross-compiled.
-inline std::string RoadwheelCommand() {
+// A program of this build as a shell command, behind the emulator when the tests were cross-compiled.
+inline std::string BuiltProgramCommand(const std::string& program) {
     std::string emulator = ROADWHEEL_EMULATOR;
-    return (emulator.empty() ? "" : emulator + " ") + "'" ROADWHEEL_BINARY "'";
+    return (emulator.empty() ? "" : emulator + " ") + "'" + program + "'";
 }
+
+inline std::string RoadwheelCommand() { return BuiltProgramCommand(ROADWHEEL_BINARY); }
 
 // Runs roadwheel with the arguments (already quoted as the shell needs).
 inline RoadwheelResult RunRoadwheel(const std::string& arguments, const TempFolder& scratch) {
@@ -78,10 +80,10 @@ inline RoadwheelResult RunRoadwheel(const std::string& arguments, const TempFold
     return result;
 }
 
-// Runs roadwheel with the arguments; returns its exit code (-1 when it did not exit) and fills
-// output with standard output and standard error as they came.
-inline int RunRoadwheel(const std::string& arguments, std::string& output) {
-    FILE* pipe = popen((RoadwheelCommand() + " " + arguments + " 2>&1").c_str(), "r");
+// Runs a shell command; returns its exit code (-1 when it did not exit) and fills output with
+// standard output and standard error as they came.
+inline int RunCommand(const std::string& command, std::string& output) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) return -1;
     std::ostringstream text;
     char buffer[512];
@@ -89,6 +91,10 @@ inline int RunRoadwheel(const std::string& arguments, std::string& output) {
     output = text.str();
     int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline int RunRoadwheel(const std::string& arguments, std::string& output) {
+    return RunCommand(RoadwheelCommand() + " " + arguments, output);
 }
 
 }  // namespace testing_support

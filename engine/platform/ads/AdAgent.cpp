@@ -33,11 +33,6 @@ AdAgent& AdAgent::Shared() {
     return *agent;
 }
 
-void AdAgent::Record(std::string call) {
-    Log::Info("AdAgent: " + call);
-    m_calls.push_back(std::move(call));
-}
-
 void AdAgent::Init(const std::string& appKey, const std::vector<AdUnit>& adUnits) {
     Record(fmt::format("Init {} [{}]", appKey, UnitList(adUnits)));
     m_appKey = appKey;

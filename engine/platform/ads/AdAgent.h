@@ -5,6 +5,7 @@
 #include "engine/platform/ads/AdOverlay.h"
 #include "engine/platform/ads/AdScript.h"
 #include "engine/platform/ads/AdTypes.h"
+#include "engine/platform/SdkCallRecord.h"
 
 #include <functional>
 #include <map>
@@ -62,7 +63,7 @@ public:
 
     // Tests and tools.
     AdScript& Script() { return m_script; }
-    const std::vector<std::string>& Calls() const { return m_calls; }
+    const std::vector<std::string>& Calls() const { return m_calls.Calls(); }
     bool IsInitialised() const { return m_initialised; }
     bool IsPaused() const { return m_paused; }
     bool IsShowingAd() const { return m_showing != Showing::Nothing; }
@@ -76,7 +77,7 @@ public:
 private:
     enum class Showing { Nothing, RewardedVideo, Interstitial };
 
-    void Record(std::string call);
+    void Record(std::string call) { m_calls.Record(std::move(call)); }
     void Queue(std::function<void()> event) { m_queue.push_back(std::move(event)); }
     bool IsCapped(const std::string& placementName) const;
     // A show that cannot happen: the reason, or an error with code 0 when it can.
@@ -92,7 +93,7 @@ private:
     AdEvents m_events;
     AdOverlay m_overlay;
     std::vector<std::function<void()>> m_queue;
-    std::vector<std::string> m_calls;
+    SdkCallRecord m_calls{"AdAgent"};
     std::map<std::string, int> m_displays;
     std::string m_appKey;
     std::vector<AdUnit> m_adUnits;

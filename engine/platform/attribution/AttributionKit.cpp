@@ -19,11 +19,6 @@ bool AttributionKit::IsWellFormedKey(const std::string& key) {
            std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c) != 0 && c < 128; });
 }
 
-void AttributionKit::Record(std::string call) {
-    Log::Info("AttributionKit: " + call);
-    m_calls.push_back(std::move(call));
-}
-
 void AttributionKit::CheckKey(const std::string& key) const {
     if (!IsWellFormedKey(key)) Log::WarningFormat(kBadKeyFormat, key);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/engine/EngineSystem.h"
+#include "engine/platform/SdkCallRecord.h"
 
 #include <string>
 #include <vector>
@@ -24,19 +25,19 @@ public:
     void SetDeveloperKey(const std::string& key);
     void Init(const std::string& developerKey, const std::string& receiverObjectName);
 
-    const std::vector<std::string>& Calls() const { return m_calls; }
+    const std::vector<std::string>& Calls() const { return m_calls.Calls(); }
     const std::string& DeveloperKey() const { return m_developerKey; }
     const std::string& ReceiverObjectName() const { return m_receiverObjectName; }
     bool IsInitialised() const { return m_initialised; }
 
 private:
-    void Record(std::string call);
+    void Record(std::string call) { m_calls.Record(std::move(call)); }
     void CheckKey(const std::string& key) const;
 
     std::string m_developerKey;
     std::string m_receiverObjectName;
     bool m_initialised = false;
-    std::vector<std::string> m_calls;
+    SdkCallRecord m_calls{"AttributionKit"};
 };
 
 }  // namespace engine

@@ -22,11 +22,6 @@ SocialKit& SocialKit::Shared() {
     return *kit;
 }
 
-void SocialKit::Record(std::string call) {
-    Log::Info("SocialKit: " + call);
-    m_calls.push_back(std::move(call));
-}
-
 void SocialKit::Init(std::function<void()> onInitComplete) {
     Record("Init");
     if (m_pendingCallbacks.empty()) m_framesLeft = m_initFrames;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/engine/EngineSystem.h"
+#include "engine/platform/SdkCallRecord.h"
 
 #include <functional>
 #include <string>
@@ -23,20 +24,20 @@ public:
     void ActivateApp();
 
     // Tests and traces: every call in order ("Init", "ActivateApp", "InitComplete").
-    const std::vector<std::string>& Calls() const { return m_calls; }
+    const std::vector<std::string>& Calls() const { return m_calls.Calls(); }
     int ActivationCount() const { return m_activations; }
 
     void OnPlatformCallbacks(Engine& engine) override;
 
 private:
-    void Record(std::string call);
+    void Record(std::string call) { m_calls.Record(std::move(call)); }
 
     int m_initFrames = 1;
     int m_framesLeft = 0;
     bool m_initialized = false;
     int m_activations = 0;
     std::vector<std::function<void()>> m_pendingCallbacks;
-    std::vector<std::string> m_calls;
+    SdkCallRecord m_calls{"SocialKit"};
 };
 
 }  // namespace engine
