@@ -84,6 +84,8 @@ bool ReadFlag(const std::string& option, CommandLine& out) {
         out.verbose = true;
     } else if (option == "--playground") {
         out.playground = true;
+    } else if (option == "--title") {
+        out.title = true;
     } else {
         return false;
     }
@@ -96,6 +98,9 @@ std::optional<std::string> CheckCombination(const CommandLine& out) {
         return "--screenshot needs a window: it cannot be used with --headless";
     }
     if (out.playground && !out.scene.empty()) return "--playground and --scene both choose the first scene; give one";
+    if (out.title && (out.playground || !out.scene.empty())) {
+        return "--title starts the game on its title screen; it cannot go with --playground or --scene";
+    }
     return std::nullopt;
 }
 
@@ -139,6 +144,7 @@ const char* UsageText() {
            "                      and the final state at exit\n"
            "  --verbose           print info messages of the log too (normally only warnings and errors)\n"
            "  --playground        start in the action kit's playground (with --autoplay N: N strikes)\n"
+           "  --title             start on the title screen (stage, points, skin shop)\n"
            "  --setting S.KEY=V   override a project setting for this run (V as JSON, else text),\n"
            "                      e.g. --setting ads.interstitialEveryNthNext=3\n"
            "  --debug-panel       keep the in-game debug panel; its log viewer captures from the start\n"

@@ -24,6 +24,7 @@ struct CommandLine {
     int autoplay = 0;               // stages the autopilot plays (strikes in the playground)
     bool playground = false;        // start in the action kit's playground
     bool debugPanel = false;        // keep the in-game debug panel and its log viewer
+    bool title = false;             // the set-up opens the title screen instead of a stage
     bool printSaved = false;
     std::vector<std::string> saves;  // key=value assignments
     std::vector<std::string> settings;  // section.key=value overrides of the project settings

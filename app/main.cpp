@@ -12,13 +12,56 @@
 #include "game/ingame/Global.h"
 #include "game/debug/PlaygroundAutopilot.h"
 #include "game/scenes/SceneBuildIndex.h"
+#include "game/scenes/SetupManager.h"
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 
 namespace {
+
+// A termination request (SIGTERM) quits in order, like closing the window: the quitting hooks
+// still save what they save. A request that comes before the game is running is kept for it.
+std::atomic<engine::Application*> g_terminationTarget = nullptr;
+volatile std::sig_atomic_t g_terminationRequested = 0;
+
+void RequestQuitOnTermination(int /*signal*/) {
+    g_terminationRequested = 1;
+    if (engine::Application* app = g_terminationTarget.load()) app->Quit();
+}
+
+class TerminationQuits {
+public:
+    TerminationQuits() {
+        struct sigaction action {};
+        action.sa_handler = RequestQuitOnTermination;
+        // Reads and writes that the signal interrupts (the scene loader's, the store's) go on.
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, &m_previous);
+    }
+    ~TerminationQuits() { sigaction(SIGTERM, &m_previous, nullptr); }
+    TerminationQuits(const TerminationQuits&) = delete;
+    TerminationQuits& operator=(const TerminationQuits&) = delete;
+
+    // Requests reach app while the attachment lives; it must not outlive app.
+    class Attachment {
+    public:
+        explicit Attachment(engine::Application& app) {
+            g_terminationTarget = &app;
+            if (g_terminationRequested != 0) app.Quit();
+        }
+        ~Attachment() { g_terminationTarget = nullptr; }
+        Attachment(const Attachment&) = delete;
+        Attachment& operator=(const Attachment&) = delete;
+    };
+
+private:
+    struct sigaction m_previous {};
+};
 
 engine::EngineOptions MakeOptions(const app::CommandLine& commandLine) {
     engine::EngineOptions options;
@@ -28,7 +71,8 @@ engine::EngineOptions MakeOptions(const app::CommandLine& commandLine) {
         options.settingsPatch.merge_patch(engine::ProjectSettings::PatchFromAssignment(assignment));
     }
     if (!commandLine.headless) {
-        auto settings = engine::ProjectSettings::Load(options.assetsRoot / "ProjectSettings.json", options.settingsPatch);
+        auto settings =
+            engine::ProjectSettings::Load(options.assetsRoot / "ProjectSettings.json", options.settingsPatch);
         engine::SdlPlatformOptions window;
         window.widthPoints = settings.WindowWidth();
         window.heightPoints = settings.WindowHeight();
@@ -127,9 +171,12 @@ int RunPlaygroundAutoplay(engine::Engine& engine, const app::CommandLine& comman
 }
 
 int RunGame(const app::CommandLine& commandLine) {
+    TerminationQuits terminationQuits;
     engine::Engine engine(MakeOptions(commandLine));
     game::RegisterGameTypes(engine);
     engine.App().SetDeveloperTools(commandLine.debugPanel);
+    TerminationQuits::Attachment terminationReachesTheGame(engine.App());
+    if (commandLine.title) engine.App().AddLaunchOption(game::SetupManager::kTitleLaunchOption);
     // Opened before the first frame: a store that cannot be opened or is not ours stops the game
     // here, with its reason, rather than halfway through a stage's set-up.
     engine.Preferences();

@@ -27,6 +27,7 @@
 #include "game/action/PlaygroundTarget.h"
 #include "game/action/PowerCharge.h"
 #include "game/framework/StateMachineRunner.h"
+#include "game/ingame/CarSkin.h"
 #include "game/ingame/CarUserControl.h"
 #include "game/ingame/CrashCollider.h"
 #include "game/ingame/DeadZone.h"
@@ -41,7 +42,23 @@
 #include "game/sound/PlayBgmOnStart.h"
 #include "game/scenes/SetupManager.h"
 #include "game/scenes/SceneTransitionManager.h"
+#include "game/title/AndroidBackKeyManager.h"
+#include "game/title/ApplicationManager.h"
+#include "game/title/ApplicationQuitDialog.h"
+#include "game/title/ContinueDialog.h"
+#include "game/title/ResultDialog.h"
 #include "game/title/DialogManager.h"
+#include "game/title/NoPointDialog.h"
+#include "game/title/PurchaseDialog.h"
+#include "game/title/ThumbnailController.h"
+#include "game/title/CharacterSelectController.h"
+#include "game/title/CharacterSkinNodeController.h"
+#include "game/title/ResultManager.h"
+#include "game/title/ResultTransition.h"
+#include "game/title/SkinSelectViewController.h"
+#include "game/title/StartViewController.h"
+#include "game/title/TitleManager.h"
+#include "game/title/TitleTransition.h"
 #include "game/ingame/MainCamera.h"
 #include "game/ingame/SkySphere.h"
 #include "game/sound/AnimationEvent.h"
@@ -82,6 +99,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<Global>("Global");
     registry.Register<CourseLine>("CourseLine");
     registry.Register<InGameManager>("InGameManager");
+    registry.Register<CarSkin>("CarSkin");
     registry.Register<InGameTransition>("InGameTransition");
     registry.Register<InGameUI>("InGameUI");
     registry.Register<BootManager>("BootManager");
@@ -89,6 +107,22 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<SetupManager>("SetupManager");
     registry.Register<SceneTransitionManager>("SceneTransitionManager");
     registry.Register<DialogManager>("DialogManager");
+    registry.Register<ApplicationQuitDialog>("ApplicationQuitDialog");
+    registry.Register<PurchaseDialog>("PurchaseDialog");
+    registry.Register<NoPointDialog>("NoPointDialog");
+    registry.Register<ContinueDialog>("ContinueDialog");
+    registry.Register<ResultDialog>("ResultDialog");
+    registry.Register<ThumbnailController>("ThumbnailController");
+    registry.Register<TitleManager>("TitleManager");
+    registry.Register<TitleTransition>("TitleTransition");
+    registry.Register<StartViewController>("StartViewController");
+    registry.Register<SkinSelectViewController>("SkinSelectViewController");
+    registry.Register<CharacterSelectController>("CharacterSelectController");
+    registry.Register<CharacterSkinNodeController>("CharacterSkinNodeController");
+    registry.Register<ResultManager>("ResultManager");
+    registry.Register<ResultTransition>("ResultTransition");
+    registry.Register<AndroidBackKeyManager>("AndroidBackKeyManager");
+    registry.Register<ApplicationManager>("ApplicationManager");
     registry.Register<MainCamera>("MainCamera");
     registry.Register<SkySphere>("SkySphere");
     registry.Register<Marukage>("Marukage");

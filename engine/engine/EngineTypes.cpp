@@ -31,6 +31,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
@@ -73,6 +74,7 @@ void RegisterEngineTypes(Engine& engine) {
     registry.Register<ScrollView>("ScrollView");
     registry.Register<CanvasGroup>("CanvasGroup");
     registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    registry.Register<GridLayoutGroup>("GridLayoutGroup");
     registry.Register<RawImage>("RawImage");
     registry.Register<Animator>("Animator");
     registry.Register<VideoPlayer>("VideoPlayer");

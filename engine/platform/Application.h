@@ -3,7 +3,9 @@
 #include "engine/core/CallbackList.h"
 #include "engine/platform/NetworkReachability.h"
 
+#include <atomic>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -17,8 +19,14 @@ public:
     void SetTargetFrameRate(int framesPerSecond) { m_targetFrameRate = framesPerSecond; }
 
     // Asks for an orderly quit at the end of this frame: quitting hooks run, then everything closes.
-    void Quit() { m_quitRequested = true; }
-    bool IsQuitRequested() const { return m_quitRequested; }
+    // Safe to call from a signal handler.
+    void Quit() { m_quitRequested.store(true, std::memory_order_relaxed); }
+    bool IsQuitRequested() const { return m_quitRequested.load(std::memory_order_relaxed); }
+
+    // Switches the executable was started with that the game reads ("title": start on the title
+    // screen); set before the first frame.
+    void AddLaunchOption(const std::string& name) { m_launchOptions.insert(name); }
+    bool HasLaunchOption(const std::string& name) const { return m_launchOptions.count(name) > 0; }
 
     // Marks the run as failed: the game cannot go on (a stage that cannot be set up). The
     // executable ends such a run non-zero with the first reason given. A run nobody watches
@@ -56,7 +64,9 @@ public:
 
 private:
     int m_targetFrameRate = 60;
-    bool m_quitRequested = false;
+    std::atomic<bool> m_quitRequested = false;
+    static_assert(std::atomic<bool>::is_always_lock_free, "Quit is called from signal handlers");
+    std::set<std::string> m_launchOptions;
     bool m_quitOnFailure = false;
     std::optional<std::string> m_failureReason;
     bool m_paused = false;

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/ScrollView.h"
@@ -100,6 +101,7 @@ void UiSystem::VisitChildren(SceneObject& object, const UiRect& rect, const Visi
     if (HorizontalLayoutGroup* group = object.GetComponent<HorizontalLayoutGroup>(); group && group->Enabled()) {
         group->Rebuild();
     }
+    if (GridLayoutGroup* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->Enabled()) grid->Rebuild();
     // Index loop: a handler never runs here, but children may be appended by layout groups' owners later.
     const auto& children = object.Children();
     for (std::size_t i = 0; i < children.size(); ++i) Visit(*children[i], rect, state, list);

@@ -23,7 +23,9 @@ void SetupManager::OnBeforeFirstFrame() {
 engine::FrameTask SetupManager::CoFade() {
     engine::Handle<SceneTransitionManager> transition(SceneTransitionManager::Instance());
     if (!transition) co_return;
-    transition->StartTask(transition->LoadRoutine(SceneBuildIndex::InGameScene, nullptr));
+    engine::Application& app = engine::Engine::Current().App();
+    int firstScene = app.HasLaunchOption(kTitleLaunchOption) ? SceneBuildIndex::TitleScene : SceneBuildIndex::InGameScene;
+    transition->StartTask(transition->LoadRoutine(firstScene, nullptr));
 
     engine::Handle<LoadingManager> loading(LoadingManager::Instance());
     if (!loading) co_return;

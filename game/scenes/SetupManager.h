@@ -8,12 +8,14 @@
 namespace game {
 
 // The setup scene's starter: keeps its shared objects alive, loads the master data, reports saved
-// values the game cannot use as stored, and loads the in-game scene through the transition
+// values the game cannot use as stored, and loads the in-game scene (the title scene when launched
+// with the "title" option) through the transition
 // manager while driving the loading gauge.
 class SetupManager : public engine::Component {
 public:
     static constexpr float kGaugeStart = 0.25f;
     static constexpr float kGaugeShare = 0.5f;
+    static constexpr const char* kTitleLaunchOption = "title";
 
     static void Describe(engine::ComponentDescriptor<SetupManager>& d) {
         d.Field("_dontDestroyObject", &SetupManager::_dontDestroyObject);

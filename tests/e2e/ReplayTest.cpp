@@ -23,6 +23,14 @@ std::vector<std::string> Events(const RoadwheelResult& result) {
     return events;
 }
 
+// The trace lines with the quit time's value masked: it is the local wall-clock time of the quit,
+// which no two runs share.
+std::vector<std::string> WithoutWallClock(std::vector<std::string> lines) {
+    static const std::regex quitTime(R"((save quit_date_time = ).*)");
+    for (std::string& line : lines) line = std::regex_replace(line, quitTime, "$1(local time)");
+    return lines;
+}
+
 bool InOrder(const std::vector<std::string>& events, const std::vector<std::string>& expected) {
     auto at = events.begin();
     for (const std::string& each : expected) {
@@ -91,7 +99,8 @@ TEST_F(ReplayTest, ARecordedAutoplayRunReplaysHeadlessToTheSameTrace) {
     ASSERT_EQ(played.Lines("final ").size(), 1u) << played.out;
     EXPECT_EQ(replayed.Lines("final "), played.Lines("final "));
     EXPECT_EQ(played.Lines("final ")[0].rfind("final state=Result stage=2 ", 0), 0u) << played.out;
-    EXPECT_EQ(replayed.Lines("t="), played.Lines("t="));  // every state, save and load at the same time
+    // Every state, save and load at the same time.
+    EXPECT_EQ(WithoutWallClock(replayed.Lines("t=")), WithoutWallClock(played.Lines("t=")));
 }
 
 TEST_F(ReplayTest, AScriptThatCannotPlayIsRefusedBeforeTheFirstFrameNamingItsLine) {

@@ -23,6 +23,11 @@ struct Entry : game::SceneTransitionBase {
 
 struct OtherArgument : game::SceneArgumentBase {};
 
+struct TestDialog : game::DialogBase {
+    void Initialize(game::DialogArgument) override {}
+    void OnCloseEvent() override {}
+};
+
 class SceneTransitionManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,6 +39,7 @@ protected:
         assets.Write("Scenes/InGame.json", R"({"objects": [{"name": "Entry", "components": [{"type": "Entry"}]}]})");
         engine = testing_support::MakeEngine(assets.Root());
         engine->Registry().Register<Entry>("Entry");
+        engine->Registry().Register<TestDialog>("TestDialog");
         engine::SceneObject* managers = engine->CreateObject("Managers");
         manager = managers->AddComponent<game::SceneTransitionManager>();
         dialogs = managers->AddComponent<game::DialogManager>();
@@ -48,9 +54,11 @@ protected:
 };
 
 TEST_F(SceneTransitionManagerTest, LoadsInitialisesTheEntryOnceWithTheArgumentAndEndsIdle) {
-    engine::SceneObject* dialog = engine->CreateObject("Dialog");
-    dialogs->Track(*dialog);
-    engine::Handle<engine::SceneObject> dialogHandle(dialog);
+    engine::ObjectTemplate dialogTemplate(
+        engine::Json::parse(R"({"name": "Dialog", "components": [{"type": "TestDialog"}]})"), "Dialog");
+    game::DialogBase* dialog = dialogs->Create(dialogTemplate, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    engine::Handle<engine::SceneObject> dialogHandle(&dialog->Owner());
     auto argument = std::make_shared<game::ResultSceneArgument>();
 
     manager->Load(game::SceneBuildIndex::InGameScene, argument);
