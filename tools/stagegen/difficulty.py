@@ -230,6 +230,8 @@ def main(argv=None):
         parser.error("--game needs the game executable, e.g. build/app/roadwheel")
     if arguments.runs < 1:
         parser.error("--runs needs 1 or more")
+    if arguments.write and arguments.stages:
+        parser.error("--write describes every stage: leave out --stages")
     with open(os.path.join(HERE, "stages.txt"), encoding="utf-8") as f:
         text = f.read()
     STAGES.update(stagegen.parse(text))
@@ -237,7 +239,11 @@ def main(argv=None):
     stages = sorted(STAGES)
     if arguments.stages:
         first, _, last = arguments.stages.partition("-")
+        if not (first.isdigit() and (last or first).isdigit()):
+            parser.error("--stages needs a stage number or first-last, such as 20-30")
         stages = [s for s in stages if int(first) <= s <= int(last or first)]
+        if not stages:
+            parser.error("--stages %s names no stage of stages.txt" % arguments.stages)
     table = measure(os.path.abspath(arguments.game), stages, arguments.runs)
     print("stage  cleared  median s")
     for stage, (share, median) in sorted(table.items()):
