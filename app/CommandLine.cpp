@@ -43,6 +43,10 @@ const std::vector<ValueOption>& ValueOptions() {
          [](const std::string& text, CommandLine& out) {
              return ParseNumber(text, out.autoplay) && out.autoplay >= 1;
          }},
+        {"--autoplay-noise", "--autoplay-noise needs a seed (1 or more)",
+         [](const std::string& text, CommandLine& out) {
+             return ParseNumber(text, out.autoplayNoise) && out.autoplayNoise >= 1;
+         }},
         {"--data-dir", "--data-dir needs a folder",
          [](const std::string& text, CommandLine& out) { return NotEmpty(text, out.dataDir); }},
         {"--scene", "--scene needs a scene path such as Scenes/Boot",
@@ -138,6 +142,7 @@ const char* UsageText() {
            "  --gles              ask for OpenGL ES 3.0 first, as on a phone (windowed runs)\n"
            "  --screenshot FILE   save the last frame as PNG at exit (windowed runs only)\n"
            "  --autoplay N        the autopilot plays N stages through the on-screen wheel (with --headless)\n"
+           "  --autoplay-noise SEED  the autopilot steers and times its moves like a less steady player, by SEED\n"
            "  --replay FILE       play the input of a replay script at its game times\n"
            "  --record FILE       write this run's input (a player's or the autopilot's) as a replay script\n"
            "  --trace             print a line per flow state, saved value, scene load, error and warning,\n"

@@ -22,6 +22,7 @@ struct CommandLine {
     std::string replay;             // a replay script to play
     std::string record;             // where to write the input as a replay script
     int autoplay = 0;               // stages the autopilot plays (strikes in the playground)
+    int autoplayNoise = 0;          // seed of the autopilot's noise on steering and timing; 0: none
     bool playground = false;        // start in the action kit's playground
     bool debugPanel = false;        // keep the in-game debug panel and its log viewer
     bool title = false;             // the set-up opens the title screen instead of a stage

@@ -127,7 +127,7 @@ int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine,
     int stages = commandLine.autoplay;
     engine::Log::SetPrintToStandardError(false);
     engine::Log::SetCaptureStackTraces(false);
-    game::Autopilot autopilot(stages);
+    game::Autopilot autopilot(stages, static_cast<unsigned>(commandLine.autoplayNoise));
     autopilot.onStageEnd = [](const game::Autopilot::StageResult& result) {
         std::printf("%s\n", game::Autopilot::Describe(result).c_str());
         std::fflush(stdout);

@@ -16,6 +16,7 @@
 #include "game/framework/CameraSizeUpdater.h"
 #include "game/framework/StateMachineRunner.h"
 #include "game/ingame/CourseLine.h"
+#include "game/ingame/StageSky.h"
 #include "game/action/ActionCollider.h"
 #include "game/action/ActionCollider2D.h"
 #include "game/action/CharaBase.h"
@@ -98,6 +99,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     registry.Register<StateMachineRunner>("StateMachineRunner");
     registry.Register<Global>("Global");
     registry.Register<CourseLine>("CourseLine");
+    registry.Register<StageSky>("StageSky");
     registry.Register<InGameManager>("InGameManager");
     registry.Register<CarSkin>("CarSkin");
     registry.Register<InGameTransition>("InGameTransition");

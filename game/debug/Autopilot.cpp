@@ -26,6 +26,14 @@ constexpr float kMaxSteerDegrees = 32.0f;    // the car's full lock, as the auto
 constexpr float kStuckSpeed = 0.4f;          // m/s
 constexpr float kStuckSeconds = 1.0f;
 constexpr float kReverseSeconds = 1.4f;
+// A less steady player: off by up to this much in its aim, renewed every so often, and at a
+// pace of its own (speed and a longer glance at the title) in each stage.
+constexpr float kWanderDegrees = 12.0f;
+constexpr float kWanderMinSeconds = 0.3f;
+constexpr float kWanderMaxSeconds = 0.9f;
+constexpr float kNoisySpeedMin = 9.0f;
+constexpr float kNoisySpeedMax = 14.0f;
+constexpr float kNoisyTitlePauseMax = 1.5f;
 constexpr double kStuckGraceSeconds = 2.0;   // after the start button, before "stuck" can be judged
 constexpr const char* kStartButton = "StartButton";
 constexpr const char* kGearButton = "GearButton";
@@ -60,13 +68,17 @@ float SignedYawDegrees(glm::vec3 from, glm::vec3 to) {
 
 }  // namespace
 
-Autopilot::Autopilot(int stagesToPlay)
+Autopilot::Autopilot(int stagesToPlay, unsigned noiseSeed)
     : m_stagesToPlay(stagesToPlay),
       m_logListener(engine::Log::Subscribe([this](const engine::LogMessage& message) {
           if (message.kind == engine::LogKind::Error || message.kind == engine::LogKind::Exception) {
               m_lastError = message.text;
           }
-      })) {}
+      })),
+      m_noisy(noiseSeed != 0),
+      m_random(noiseSeed) {
+    DrawStageNoise();
+}
 
 Autopilot::~Autopilot() { engine::Log::Unsubscribe(m_logListener); }
 
@@ -104,7 +116,7 @@ void Autopilot::WaitForTitle(engine::Engine& engine, InGameManager& manager, InG
     if (!manager.IsBegin() || manager.CurrentState() != InGameManager::States::Title) return;
     double now = engine.Clock().Time();
     if (m_phaseStart < 0.0) m_phaseStart = now;
-    if (now - m_phaseStart < kTitlePauseSeconds) return;
+    if (now - m_phaseStart < kTitlePauseSeconds + m_titlePause) return;
     if (!Tap(engine, FindButton(ui, kStartButton))) return;
     m_manager = engine::Handle<InGameManager>(&manager);
     m_stage = InGameManager::SavedStage();
@@ -158,11 +170,33 @@ float Autopilot::DesiredSteering(engine::Engine& engine, float speed) {
     std::size_t target = static_cast<std::size_t>(m_courseIndex);
     while (target + 1 < points.size() && glm::length(points[target] - position) < lookahead) ++target;
     glm::vec3 forward = car->Node().Forward();
-    float error = SignedYawDegrees(forward, points[target] - position);
+    float error = SignedYawDegrees(forward, points[target] - position) + SteeringWander(engine.Clock().Time());
     return std::clamp(error / kMaxSteerDegrees * 1.3f, -1.0f, 1.0f);
 }
 
-float Autopilot::TargetSpeed() const { return 11.0f; }
+float Autopilot::TargetSpeed() const { return m_targetSpeed; }
+
+float Autopilot::Uniform(float low, float high) {
+    // From the generator's raw output, which is the same on every platform (the standard
+    // distributions are not).
+    return low + (high - low) * static_cast<float>(static_cast<double>(m_random()) / 4294967296.0);
+}
+
+void Autopilot::DrawStageNoise() {
+    if (!m_noisy) return;
+    m_targetSpeed = Uniform(kNoisySpeedMin, kNoisySpeedMax);
+    m_titlePause = Uniform(0.0f, kNoisyTitlePauseMax);
+    m_nextWanderAt = 0.0;
+}
+
+float Autopilot::SteeringWander(double now) {
+    if (!m_noisy) return 0.0f;
+    if (now >= m_nextWanderAt) {
+        m_wanderDegrees = Uniform(-kWanderDegrees, kWanderDegrees);
+        m_nextWanderAt = now + Uniform(kWanderMinSeconds, kWanderMaxSeconds);
+    }
+    return m_wanderDegrees;
+}
 
 bool Autopilot::Reversing(engine::Engine& engine, InGameUI& ui, float speed) {
     double now = engine.Clock().Time();
@@ -220,6 +254,7 @@ void Autopilot::AfterEnd(engine::Engine& engine, InGameUI& ui) {
     bool cleared = !m_results.empty() && m_results.back().cleared;
     if (!Tap(engine, FindButton(ui, cleared ? kNextButton : kRetryButton))) return;
     SetPhase(engine, Phase::WaitForReload);
+    DrawStageNoise();
 }
 
 void Autopilot::SetPhase(engine::Engine& engine, Phase phase) {

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,9 @@ public:
     static constexpr const char* kNoProgressFormat = "autoplay made no progress for {0:.0f} s of game time while {1}";
     static constexpr const char* kLastErrorFormat = "{0}; last error: {1}";
 
-    explicit Autopilot(int stagesToPlay);
+    // With a noise seed (not 0) it plays like a less steady player, the same way for the same
+    // seed: its steering wanders, and it waits and drives at its own pace in each stage.
+    explicit Autopilot(int stagesToPlay, unsigned noiseSeed = 0);
     ~Autopilot();
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
@@ -80,6 +83,10 @@ private:
     bool Reversing(engine::Engine& engine, InGameUI& ui, float speed);
     // Times how long the car has crawled with the finger on the wheel; true once it counts as stuck.
     bool Stuck(double now, float speed);
+    // A new stage's pace and a fresh wander of the steering, when playing with noise.
+    void DrawStageNoise();
+    float SteeringWander(double now);
+    float Uniform(float low, float high);
 
     int m_stagesToPlay;
     std::vector<StageResult> m_results;
@@ -102,6 +109,12 @@ private:
     double m_slowSince = -1.0;
     double m_reverseUntil = -1.0;
     ReverseStep m_reverseStep = ReverseStep::None;
+    bool m_noisy = false;
+    std::mt19937 m_random;
+    float m_titlePause = 0.0f;    // extra seconds on the title screen
+    float m_targetSpeed = 11.0f;  // m/s; the steady pace without noise
+    float m_wanderDegrees = 0.0f;
+    double m_nextWanderAt = 0.0;
 };
 
 }  // namespace game

@@ -57,6 +57,33 @@ TEST(AutopilotTest, ClearsEveryShippedStageWithinNinetySecondsOfGameTime) {
     EXPECT_EQ(status, 0) << text;
 }
 
+// The stage lines of a run: "stage 1: cleared in 7.0 s" and so on.
+std::string StageLines(const std::string& text) {
+    std::regex line(R"(stage \d+: (cleared|missed) in [0-9.]+ s\n)");
+    std::string lines;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) lines += it->str();
+    return lines;
+}
+
+TEST(AutopilotTest, ANoisyAutopilotPlaysTheSameWayForTheSameSeedAndOtherwiseThanTheSteadyOne) {
+    std::string runs[3];
+    const char* options[3] = {" --autoplay-noise 7", " --autoplay-noise 7", ""};
+    for (int i = 0; i < 3; ++i) {
+        std::filesystem::path dataDir = MakeDataDir();
+        RunRoadwheel("--headless --autoplay 4" + std::string(options[i]) + " --data-dir " + dataDir.string(), runs[i]);
+        std::filesystem::remove_all(dataDir);
+        runs[i] = StageLines(runs[i]);
+    }
+    EXPECT_NE(runs[0].find("stage 4:"), std::string::npos) << runs[0];
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_NE(runs[0], runs[2]);
+    std::string output;
+    for (const char* bad : {"0", "-2", "seven"}) {
+        EXPECT_NE(RunRoadwheel(std::string("--headless --autoplay 1 --autoplay-noise ") + bad, output), 0) << bad;
+        EXPECT_NE(output.find("--autoplay-noise needs a seed (1 or more)"), std::string::npos) << output;
+    }
+}
+
 TEST(AutopilotTest, StagesOutsideTheShippedRangeAreRefusedByTheCommandLine) {
     const int last = ShippedStageCount();
     std::filesystem::path dataDir = MakeDataDir();

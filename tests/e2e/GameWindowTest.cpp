@@ -12,6 +12,7 @@
 #include "engine/render/SceneLighting.h"
 #include "engine/ui/LayoutRect.h"
 #include "game/GameTypes.h"
+#include "support/RoadwheelRun.h"
 #include "support/Screenshot.h"
 #include "support/WindowRun.h"
 
@@ -364,3 +365,62 @@ TEST(GameWindowTest, DrivingScreenshotShowsTheCarsBlobShadowOnTheRoad) {
     EXPECT_GT(shadow, 2500) << "no dark blob on the road under the car: " << shadow << " pixels";
     if (!HasFailure()) fs::remove_all(folder);
 }
+
+namespace {
+
+// A new kind of piece, in the first stage that has it.
+struct PieceShot {
+    const char* name;
+    int stage;
+    const char* path;  // from the stage's top object to the object that draws the piece
+};
+
+void PrintTo(const PieceShot& piece, std::ostream* out) { *out << piece.name; }
+
+class PieceWindowTest : public ::testing::TestWithParam<PieceShot> {};
+
+glm::vec3 PieceColour(const PieceShot& piece) {
+    engine::EngineOptions options;
+    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
+    engine::Engine engine(std::move(options));
+    game::RegisterGameTypes(engine);
+    std::string name = "Stage" + std::to_string(piece.stage);
+    auto scene = BuildScene(engine, name);
+    engine::SceneObject* stage = TopLevel(scene, name);
+    engine::SceneObject* drawn = stage ? stage->Find(piece.path) : nullptr;
+    auto* renderer = drawn ? drawn->GetComponent<engine::MeshRenderer>() : nullptr;
+    EXPECT_NE(renderer, nullptr) << name << "/" << piece.path;
+    return renderer ? glm::vec3(renderer->Color()) : glm::vec3(-1.0f);
+}
+
+// Two seconds into the drive the piece stands ahead of the car, inside the fog's start.
+TEST_P(PieceWindowTest, ThePieceIsOnScreenAheadOfTheCar) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
+    const PieceShot& piece = GetParam();
+    Expected expected = ExpectedFromContent();
+    glm::vec3 colour = PieceColour(piece);
+    ASSERT_FALSE(HasFatalFailure());
+
+    fs::path folder = fs::temp_directory_path() / ("roadwheel-piece-" + std::string(piece.name) + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "data");
+    std::string output;
+    ASSERT_EQ(testing_support::RunRoadwheel("--save stage_id=" + std::to_string(piece.stage) + " --data-dir '" +
+                                                (folder / "data").string() + "'", output), 0) << output;
+    RunResult run;
+    RunGameWindowed(folder, run, "--autoplay 1 --seconds 4");
+    ASSERT_FALSE(HasFatalFailure());
+    const Region screen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+    int drawn = CountPixels(run.shot, screen, [&](glm::vec3 pixel) { return MatchesLit(pixel, colour, expected.lighting, 0.0f, 1.0f, 6.0f); });
+    EXPECT_GT(drawn, 300) << piece.name << " is not on screen: " << drawn << " pixels of its colour";
+    if (!HasFailure()) fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewPieces, PieceWindowTest,
+                         ::testing::Values(PieceShot{"SpeedBumps", 18, "Obstacles/Bump1"},
+                                           PieceShot{"Slider", 25, "Obstacles/Slider1/Mover/Body"},
+                                           PieceShot{"Spinner", 32, "Obstacles/Spinner1/Mover/Body"},
+                                           PieceShot{"Gate", 41, "Obstacles/Gate1/Mover/Body"}),
+                         [](const ::testing::TestParamInfo<PieceShot>& info) { return std::string(info.param.name); });
+
+}  // namespace

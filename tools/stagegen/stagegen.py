@@ -43,16 +43,45 @@ SAFE_RUN_OUT_LENGTH = 30.0
 SAFE_RUN_OUT_HALF_WIDTH = 15.0
 SAFE_WALL_HEIGHT = 4.0
 
-ASPHALT = [0.27, 0.29, 0.33, 1.0]
-ASPHALT_ALT = [0.31, 0.33, 0.37, 1.0]
 EDGE = [0.95, 0.95, 0.92, 1.0]
 BLOCK = [0.93, 0.45, 0.12, 1.0]
 POST = [0.95, 0.95, 0.95, 1.0]
 BANNER = [0.15, 0.75, 0.35, 1.0]
-WATER = [0.16, 0.42, 0.62, 1.0]
 WALL = [0.85, 0.18, 0.2, 1.0]
 APRON = [0.36, 0.38, 0.41, 1.0]
 BARRIER = [0.82, 0.83, 0.80, 1.0]
+
+# Speed bumps and jumps.
+BUMP_SPACING = 6.0
+BUMP_HEIGHT = 0.12
+BUMP_DEPTH = 0.7
+BUMP = [0.95, 0.78, 0.15, 1.0]
+RAMP_LENGTH = 10.0
+RAMP_HEIGHT = 1.2
+MAX_GAP = 6.0                # metres of open water a course may jump at the least speed it is driven
+# The lifting gate, in seconds and metres above the road.
+GATE_PERIOD = 5.0
+GATE_SHUT = 0.8
+GATE_MOVE = 0.6
+GATE_LOW = 0.35
+GATE_HIGH = 2.6
+MOVER = [0.85, 0.2, 0.55, 1.0]
+SPINNER_CLEARANCE = 0.9      # metres from the road's middle to the tip of a spinner's bar
+
+# The look of each group of stages: sky (top, horizon, below), water, and the two road shades.
+STAGES_PER_LOOK = 10
+PALETTES = [
+    {"sky": ["#2F6FD1FF", "#BFE3FFFF", "#1C4E7AFF"], "water": [0.16, 0.42, 0.62, 1.0], "road": ([0.27, 0.29, 0.33, 1.0], [0.31, 0.33, 0.37, 1.0])},
+    {"sky": ["#3A8FD8FF", "#F4E3B5FF", "#2A6A6AFF"], "water": [0.12, 0.55, 0.55, 1.0], "road": ([0.36, 0.31, 0.27, 1.0], [0.41, 0.36, 0.31, 1.0])},
+    {"sky": ["#E0703AFF", "#FFD9A0FF", "#5A3A4AFF"], "water": [0.30, 0.30, 0.50, 1.0], "road": ([0.24, 0.22, 0.26, 1.0], [0.29, 0.27, 0.31, 1.0])},
+    {"sky": ["#1A2A5AFF", "#6A7AB8FF", "#0E1A30FF"], "water": [0.08, 0.20, 0.38, 1.0], "road": ([0.30, 0.30, 0.36, 1.0], [0.35, 0.35, 0.42, 1.0])},
+    {"sky": ["#5AB0E8FF", "#E8F6FFFF", "#8AB0C8FF"], "water": [0.55, 0.75, 0.85, 1.0], "road": ([0.40, 0.42, 0.46, 1.0], [0.46, 0.48, 0.52, 1.0])},
+    {"sky": ["#7A4AB8FF", "#F0B0D0FF", "#3A2050FF"], "water": [0.35, 0.20, 0.45, 1.0], "road": ([0.22, 0.24, 0.22, 1.0], [0.27, 0.29, 0.27, 1.0])},
+    {"sky": ["#4A9A5AFF", "#D8F0C0FF", "#2A4A30FF"], "water": [0.15, 0.40, 0.30, 1.0], "road": ([0.33, 0.30, 0.24, 1.0], [0.38, 0.35, 0.28, 1.0])},
+    {"sky": ["#C84040FF", "#F8C890FF", "#401818FF"], "water": [0.45, 0.18, 0.12, 1.0], "road": ([0.20, 0.20, 0.20, 1.0], [0.25, 0.25, 0.25, 1.0])},
+    {"sky": ["#208898FF", "#B0F0F0FF", "#105058FF"], "water": [0.05, 0.45, 0.50, 1.0], "road": ([0.30, 0.26, 0.32, 1.0], [0.35, 0.31, 0.37, 1.0])},
+    {"sky": ["#101018FF", "#505878FF", "#08080CFF"], "water": [0.10, 0.12, 0.22, 1.0], "road": ([0.34, 0.34, 0.34, 1.0], [0.40, 0.40, 0.40, 1.0])},
+]
 
 
 class Pose:
@@ -92,6 +121,8 @@ class Stage:
         self.road_boxes = []   # (centre, half sizes, yaw, pitch) for the checks
         self.crash_boxes = []
         self.piece_count = 0
+        self.sweeps = []       # where moving crash volumes pass, for the course check
+        self.palette = PALETTES[(number - 1) // STAGES_PER_LOOK % len(PALETTES)]
 
     # ---- road pieces ----
 
@@ -106,7 +137,7 @@ class Stage:
         up = (math.sin(p) * math.sin(yw), math.cos(p), math.sin(p) * math.cos(yw))
         centre = add(mid, up, -ROAD_THICKNESS / 2)
         self.piece_count += 1
-        colour = ASPHALT if self.piece_count % 2 else ASPHALT_ALT
+        colour = self.palette["road"][0] if self.piece_count % 2 else self.palette["road"][1]
         name = "Road%d" % self.piece_count
         self.pieces.append({
             "name": name, "position": rounded(centre), "rotation": rounded([pitch, yaw, 0.0]),
@@ -223,6 +254,127 @@ class Stage:
         self.crash_boxes.append((base, (centre[0], centre[1] + 0.25, centre[2]),
                                  ((w + 0.6) / 2, (volume_height - 0.1) / 2, (d + 0.6) / 2), yaw))
 
+
+    def narrow(self, length, width):
+        # The road's width steps evenly to the new width over the length.
+        steps = max(2, int(math.ceil(length / 5.0)))
+        start_width = self.width
+        for i in range(1, steps + 1):
+            self.width = start_width + (width - start_width) * i / steps
+            self.straight(length / steps)
+
+    def bumps(self, count):
+        # Low ridges across the road, one every BUMP_SPACING metres.
+        pose = Pose(self.pose.x, self.pose.y, self.pose.z, self.pose.yaw)
+        self.straight(BUMP_SPACING * (count + 1))
+        for i in range(1, int(count) + 1):
+            centre = add(pose.point(), pose.forward(), BUMP_SPACING * i)
+            centre = (centre[0], centre[1] + BUMP_HEIGHT / 2, centre[2])
+            self.props.append({
+                "name": "Bump%d" % (len(self.props) + 1), "position": rounded(centre),
+                "rotation": rounded([0.0, pose.yaw, 0.0]), "scale": rounded([self.width, BUMP_HEIGHT, BUMP_DEPTH]),
+                "components": [{"type": "MeshRenderer", "mesh": "Box", "color": BUMP, "isStatic": True},
+                               {"type": "BoxCollider"}]})
+
+    def jump(self, gap):
+        # A ramp up, a gap of open water, and the road on at the ramp's foot.
+        self.slope(RAMP_LENGTH, RAMP_HEIGHT)
+        yaw = self.pose.yaw
+        start, end = self.advance(gap, -RAMP_HEIGHT)
+        self.course_along(start, end, yaw, lambda t: 0.0)
+        self.straight(10.0)
+
+    def slider(self, side, length):
+        """A block that slides in from beside the road to cover the SIDE half and back."""
+        sign = -1.0 if side == "left" else 1.0
+        # In as far as a static block would stand, but never across the half the course keeps to.
+        shift = min(1.8, self.width / 2 - 1.6)
+        out, inside = sign * (self.width / 2 + 1.6), sign * max(self.width / 2 - 1.4, 2.6 - shift)
+        keys = [(0.0, out), (0.4, out), (1.4, inside), (2.0, inside), (3.0, out)]
+        self.moving_piece("Slider", side, length, (2.2, 1.2, 1.6), 0.0, [
+            {"path": "", "property": "position", "keys": [{"time": t, "value": [x, 0.0, 0.0]} for t, x in keys]}],
+            [((x, 0.0, 0.0), 0.0) for _, x in keys])
+
+    def spinner(self, side, length):
+        """A bar turning flat about a post at the SIDE edge, sweeping into that half of the road."""
+        sign = -1.0 if side == "left" else 1.0
+        reach = self.width / 2 - SPINNER_CLEARANCE
+        period = 4.0
+        keys = [{"time": period * i / 4, "value": [0.0, 90.0 * i, 0.0]} for i in range(5)]
+        samples = [((0.0, 0.0, 0.0), 15.0 * i) for i in range(24)]
+        self.moving_piece("Spinner", side, length, (2 * reach, 0.6, 0.5), sign * (self.width / 2 + 0.3),
+                          [{"path": "", "property": "rotation", "keys": keys}], samples, post=True)
+
+    def gate(self, length, phase):
+        """A bar across the whole road that lifts clear and drops again; shut GATE_SHUT seconds
+        of every GATE_PERIOD, starting PHASE seconds into the stage."""
+        low, high = GATE_LOW, GATE_HIGH
+        times = [0.0, GATE_SHUT, GATE_SHUT + GATE_MOVE, GATE_PERIOD - GATE_MOVE, GATE_PERIOD]
+        heights = [low, low, high, high, low]
+        # The clip starts when the stage loads, PHASE seconds into the cycle: turn the keys round.
+        at_start = self.gate_height_at(phase, times, heights)
+        keys = sorted(((t - phase) % GATE_PERIOD, h) for t, h in zip(times[:-1], heights[:-1]))
+        keys = [(0.0, at_start)] + keys + [(GATE_PERIOD, at_start)]
+        track = [{"path": "", "property": "position", "keys": [{"time": round(t, 3), "value": [0.0, h, 0.0]} for t, h in keys]}]
+        self.moving_piece("Gate", None, length, (self.width + 1.0, 0.8, 0.6), 0.0, track,
+                          [((0.0, h, 0.0), 0.0) for h in (low, high)], gate=True)
+
+    @staticmethod
+    def gate_height_at(time, times, heights):
+        time %= GATE_PERIOD
+        for (t0, h0), (t1, h1) in zip(zip(times, heights), zip(times[1:], heights[1:])):
+            if t0 <= time <= t1:
+                return h0 + (h1 - h0) * ((time - t0) / (t1 - t0) if t1 > t0 else 0.0)
+        return heights[0]
+
+    def moving_piece(self, name, side, length, size, lateral, tracks, samples, post=False, gate=False):
+        """A kinematic body moved by an animator on game time, at the middle of a straight; the
+        course keeps to the other half of the road (down the middle past a gate). `samples` are
+        poses (local offset, yaw) the checks sweep its crash volume through."""
+        sign = 0.0 if side is None else (-1.0 if side == "left" else 1.0)
+        shift = -sign * min(1.8, self.width / 2 - 1.6)
+
+        def offset_at(t):
+            return shift * max(0.0, min(1.0, t * 3.0, (1.0 - t) * 3.0))
+
+        mid_pose = Pose(self.pose.x, self.pose.y, self.pose.z, self.pose.yaw)
+        self.straight(length, offset_at)
+        f, r = mid_pose.forward(), mid_pose.right()
+        base = add(add(mid_pose.point(), f, length / 2), r, lateral)
+        w, h, d = size
+        index = len(self.props) + 1
+        lift = h / 2
+        mover = {
+            "name": "Mover", "position": rounded(list(samples[0][0])) if gate else [0.0, 0.0, 0.0],
+            "components": [
+                {"type": "RigidBody", "mass": 500, "isKinematic": True},
+                {"type": "Animator", "controller": {"layers": [{"name": "Base", "defaultState": "Move", "states": [
+                    {"name": "Move", "length": tracks[0]["keys"][-1]["time"], "loop": True, "tracks": tracks}]}]}},
+            ],
+            "children": [
+                {"name": "Body", "position": rounded([0.0, lift, 0.0]),
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "color": MOVER, "isStatic": False},
+                                {"type": "BoxCollider", "size": rounded([w, h, d])}]},
+                {"name": "CrashVolume", "layer": CRASH_LAYER, "position": rounded([0.0, lift + 0.25, 0.0]),
+                 "components": [{"type": "BoxCollider", "size": rounded([w + 0.6, h + 0.3, d + 0.6]), "isTrigger": True},
+                                {"type": "CrashCollider"}]},
+            ],
+        }
+        children = [mover]
+        if post:
+            children.append({"name": "Post", "position": [0.0, 1.0, 0.0], "scale": [0.5, 2.0, 0.5],
+                             "components": [{"type": "MeshRenderer", "mesh": "Box", "color": POST, "isStatic": True},
+                                            {"type": "BoxCollider"}]})
+        self.props.append({"name": "%s%d" % (name, index), "position": rounded(base),
+                           "rotation": rounded([0.0, mid_pose.yaw, 0.0]), "children": children})
+        half = ((w + 0.6) / 2, (h + 0.3) / 2, (d + 0.6) / 2)
+        for offset, yaw in samples:
+            centre = add(base, rotate(offset, mid_pose.yaw))
+            centre = (centre[0], centre[1] + lift + 0.25, centre[2])
+            self.crash_boxes.append((base, centre, half, mid_pose.yaw + yaw))
+            if not gate:
+                self.sweeps.append((centre, half, mid_pose.yaw + yaw))
+
     # ---- fixed objects ----
 
     def goal(self):
@@ -299,7 +451,7 @@ class Stage:
         self.dead_centre, self.dead_half = centre, (size[0] / 2, 1.0, size[2] / 2)
         water = {"name": "Water", "position": rounded([centre[0], min_y - 4.0, centre[2]]),
                  "scale": rounded([size[0] / 10.0, 1.0, size[2] / 10.0]),
-                 "components": [{"type": "MeshRenderer", "mesh": "Plane", "color": WATER, "isStatic": True}]}
+                 "components": [{"type": "MeshRenderer", "mesh": "Plane", "color": self.palette["water"], "isStatic": True}]}
         zone = {"name": "DeadZone", "layer": TRIGGER_LAYER, "position": rounded(centre),
                 "components": [{"type": "BoxCollider", "size": rounded(size), "isTrigger": True},
                                {"type": "DeadZone"}]}
@@ -315,11 +467,13 @@ class Stage:
         run_out = self.run_out()
         self.course.append(self.pose.point())
         course = {"name": "Course", "components": [{"type": "CourseLine", "points": [rounded(p) for p in self.course]}]}
+        sky = {"name": "Sky", "components": [{"type": "StageSky", "topColor": self.palette["sky"][0],
+                                              "horizonColor": self.palette["sky"][1], "bottomColor": self.palette["sky"][2]}]}
         road = {"name": "Road", "children": self.pieces}
         props = {"name": "Obstacles", "children": self.props}
         scene = {"objects": [{"name": "Stage%d" % self.number,
                               "children": [road, props, gate, run_out] + self.dead_zone()},
-                             start, course]}
+                             start, course, sky]}
         return scene
 
 
@@ -336,16 +490,22 @@ def parse(text):
             if not words:
                 continue
             kind, args = words[0], words[1:]
-            if kind == "block":
+            if kind in ("block", "slider", "spinner"):
                 segments.append((kind, (args[0], float(args[1]))))
             elif kind == "width":
                 segments.append(("set_width", (float(args[0]),)))
-            elif kind in ("straight", "curve", "slope", "hump", "wall"):
+            elif kind in ("straight", "curve", "slope", "hump", "wall", "narrow", "bumps", "jump", "gate"):
                 segments.append((kind, tuple(float(a) for a in args)))
             else:
                 raise SystemExit("stages.txt:%d: unknown segment '%s'" % (line_number, kind))
-        stages[int(number)] = segments
+        stages[int(number.split()[0])] = segments
     return stages
+
+
+def boss_stages(text):
+    """Numbers of the stages marked "N boss:", which may be harder than a player usually clears."""
+    heads = (line.split("#", 1)[0].partition(":")[0].split() for line in text.splitlines())
+    return {int(words[0]) for words in heads if len(words) == 2 and words[1] == "boss"}
 
 
 def set_width(stage, width):
@@ -412,7 +572,45 @@ def check(number, scene):
         # A crash volume touching the road would count as a crash for the whole stage.
         if centre[1] - half[1] < base[1] + 0.05:
             problems.append("crash volume at %s reaches into the road" % (base,))
-    return problems + run_out_problems(scene)
+            break
+    return problems + course_problems(stage, points, scene) + run_out_problems(scene)
+
+
+CAR_HALF_WIDTH = 0.8
+CAR_TOP = 1.5
+
+
+def course_problems(stage, points, scene):
+    """The course must be drivable: no open water along it wider than a car jumps, and no moving
+    obstacle (gates aside, which open) sweeping across the car's path."""
+    problems = []
+    roads = [b for b in world_boxes(scene) if not b.trigger and ("/Road/" in b.path or "/RunOut/" in b.path)]
+
+    def supported(point):
+        for box in roads:
+            top = box.top_at(point)
+            if top is not None and point[1] - 3.0 <= top <= point[1] + 0.5:
+                return True
+        return False
+
+    gap, gap_start = 0.0, None
+    for a, b in zip(points, points[1:]):
+        if supported(b):
+            gap, gap_start = 0.0, None
+            continue
+        gap += math.dist(a, b)
+        gap_start = gap_start or a
+        if gap > MAX_GAP:
+            problems.append("the course crosses open water for more than %.0f m from %s: too wide to jump"
+                            % (MAX_GAP, rounded(gap_start)))
+            break
+    for centre, half, yaw in sorted(set(stage.sweeps)):
+        grown = (half[0] + CAR_HALF_WIDTH, half[1], half[2] + CAR_HALF_WIDTH)
+        for p in points:
+            if any(inside_box((p[0], p[1] + lift, p[2]), centre, grown, yaw) for lift in (0.3, CAR_TOP / 2, CAR_TOP)):
+                problems.append("a moving obstacle at %s sweeps across the course at %s" % (rounded(centre), rounded(p)))
+                break
+    return problems
 
 
 # ---- the run-out, read from the scene itself ----
@@ -686,13 +884,71 @@ SELF_TEST_CASES = [
 ]
 
 
-def self_test(scenes):
+def without_object(name):
+    def damage(scene):
+        for item in objects(scene):
+            item["children"] = [c for c in item.get("children", []) if c.get("name") != name]
+        scene["objects"] = [o for o in scene["objects"] if o.get("name") != name]
+    return damage
+
+
+def made_of(text, **constants):
+    """A stage built from the segments of one stages.txt line, with other constants."""
+    saved = {name: globals()[name] for name in constants}
+    globals().update(constants)
+    try:
+        stage = Stage(0)
+        scene = json.loads(json.dumps(stage.build(parse("0: " + text)[0])))
+    finally:
+        globals().update(saved)
+    STAGES_BUILT[0] = stage
+    return scene
+
+
+WHOLE_STAGE_CASES = [
+    # (what is wrong, the stage, damage or None, a word of the refusal)
+    ("no start marker", "straight 30", without_object("PlayerStart"), "start markers"),
+    ("no goal", "straight 30", without_object("Finish"), "goals"),
+    ("no dead zone", "straight 30", without_object("DeadZone"), "no dead zone"),
+    ("no course line", "straight 30", without_object("Course"), "no course line"),
+    ("a jump over 8 m of water", "straight 20, jump 8, straight 10", None, "too wide to jump"),
+    ("a spinner reaching past the road's middle", "straight 20, spinner left 30",
+     {"SPINNER_CLEARANCE": -1.0}, "sweeps across the course"),
+]
+
+
+def whole_stage_refusals():
     failed = False
+    for what, text, damage, wanted in WHOLE_STAGE_CASES:
+        scene = made_of(text, **(damage if isinstance(damage, dict) else {}))
+        if callable(damage):
+            damage(scene)
+        problems = check(0, scene)
+        if not any(wanted in p for p in problems):
+            print("a stage with %s: wanted a refusal with '%s', got %s" % (what, wanted, problems or "none"))
+            failed = True
+    for text in ("straight 20, jump 4, straight 10", "straight 20, spinner left 30, gate 30 1, slider right 30"):
+        problems = check(0, made_of(text))
+        if problems:
+            print("'%s' as generated is refused: %s" % (text, "; ".join(problems)))
+            failed = True
+    return failed
+
+
+def self_test(scenes):
+    failed = whole_stage_refusals()
     for number, scene in scenes.items():
         problems = check(number, scene)
         if problems:
             print("Stage%d as generated is refused: %s" % (number, "; ".join(problems)))
             failed = True
+    skies = {}
+    for number, scene in scenes.items():
+        look = next(c for o in objects(scene) for c in o.get("components", []) if c["type"] == "StageSky")
+        skies.setdefault((number - 1) // STAGES_PER_LOOK, set()).add(json.dumps(look))
+    if any(len(s) != 1 for s in skies.values()) or len({next(iter(s)) for s in skies.values()}) != len(skies):
+        print("the stages of a group do not share one sky, or two groups share a sky")
+        failed = True
     for number in (min(scenes), max(scenes)):
         for what, damage, wanted in SELF_TEST_CASES:
             damaged = copy.deepcopy(scenes[number])
@@ -709,13 +965,14 @@ def parse_arguments(argv):
     parser = argparse.ArgumentParser(
         description="Writes assets/Scenes/Stage<N>.json from tools/stagegen/stages.txt and checks every stage "
                     "(one start marker, one goal, a course line into it, dead zones under and beside the road, "
-                    "crash volumes clear of it, a walled run-out past the goal). Nothing is written while a "
+                    "crash volumes clear of it, no gap too wide to jump, no moving obstacle across the course, "
+                    "a walled run-out past the goal). Nothing is written while a "
                     "stage has a problem.")
     mode = parser.add_mutually_exclusive_group()
     mode.add_argument("--check", action="store_true",
                       help="check the committed stage files against stages.txt and the rules; write nothing")
     mode.add_argument("--self-test", action="store_true",
-                      help="show that the checks refuse stages with a damaged run-out; write nothing")
+                      help="show that the checks refuse damaged stages; write nothing")
     return parser.parse_args(argv)
 
 
