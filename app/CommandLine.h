@@ -23,6 +23,8 @@ struct CommandLine {
     std::string record;             // where to write the input as a replay script
     int autoplay = 0;               // stages the autopilot plays (strikes in the playground)
     bool playground = false;        // start in the action kit's playground
+    bool frameStats = false;        // frame times, CPU, draws and start-up printed at exit
+    std::optional<int> fpsCap;      // overrides the game's frame rate; 0: no limit
     bool printSaved = false;
     std::vector<std::string> saves;  // key=value assignments
     std::vector<std::string> settings;  // section.key=value overrides of the project settings

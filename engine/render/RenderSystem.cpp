@@ -131,6 +131,7 @@ void RenderSystem::OnRender(Engine& engine) {
 
     m_stats.camerasDrawn = static_cast<int>(cameraCount);
     m_stats.drawCalls = m_backend->DrawCallCount();
+    m_stats.triangles = m_backend->TriangleCount();
     m_stats.backendCpuSeconds = backendSeconds;
     m_stats.ownCpuSeconds = SecondsSince(start) - backendSeconds;
 }
