@@ -43,6 +43,13 @@ const std::vector<ValueOption>& ValueOptions() {
          [](const std::string& text, CommandLine& out) {
              return ParseNumber(text, out.autoplay) && out.autoplay >= 1;
          }},
+        {"--fps-cap", "--fps-cap needs a whole number of frames per second (0 for no limit)",
+         [](const std::string& text, CommandLine& out) {
+             int cap = 0;
+             if (!ParseNumber(text, cap) || cap < 0) return false;
+             out.fpsCap = cap;
+             return true;
+         }},
         {"--autoplay-noise", "--autoplay-noise needs a seed (1 or more)",
          [](const std::string& text, CommandLine& out) {
              return ParseNumber(text, out.autoplayNoise) && out.autoplayNoise >= 1;
@@ -90,6 +97,8 @@ bool ReadFlag(const std::string& option, CommandLine& out) {
         out.playground = true;
     } else if (option == "--title") {
         out.title = true;
+    } else if (option == "--frame-stats") {
+        out.frameStats = true;
     } else {
         return false;
     }
@@ -150,6 +159,9 @@ const char* UsageText() {
            "  --verbose           print info messages of the log too (normally only warnings and errors)\n"
            "  --playground        start in the action kit's playground (with --autoplay N: N strikes)\n"
            "  --title             start on the title screen (stage, points, skin shop)\n"
+           "  --frame-stats       print at exit: frame times (median, p95, p99, max), own CPU per frame,\n"
+           "                      draw calls and triangles per frame, time to the first frame and to Title\n"
+           "  --fps-cap N         run windowed frames at N per second whatever the game asks (0: no limit)\n"
            "  --setting S.KEY=V   override a project setting for this run (V as JSON, else text),\n"
            "                      e.g. --setting ads.interstitialEveryNthNext=3\n"
            "  --debug-panel       keep the in-game debug panel; its log viewer captures from the start\n"

@@ -26,6 +26,8 @@ struct CommandLine {
     bool playground = false;        // start in the action kit's playground
     bool debugPanel = false;        // keep the in-game debug panel and its log viewer
     bool title = false;             // the set-up opens the title screen instead of a stage
+    bool frameStats = false;        // frame times, CPU, draws and start-up printed at exit
+    std::optional<int> fpsCap;      // overrides the game's frame rate; 0: no limit
     bool printSaved = false;
     std::vector<std::string> saves;  // key=value assignments
     std::vector<std::string> settings;  // section.key=value overrides of the project settings

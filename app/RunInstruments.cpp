@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
+
 #include "engine/content/ContentObjectNames.h"
 #include "engine/engine/Engine.h"
 #include "game/debug/FinalState.h"
@@ -29,6 +31,8 @@ RunInstruments::RunInstruments(engine::Engine& engine, const CommandLine& comman
     }
     if (!commandLine.record.empty()) m_record = std::make_unique<engine::ReplayRecorder>(engine, commandLine.record);
     if (commandLine.trace) m_trace = std::make_unique<TracePrinter>(engine);
+    if (commandLine.frameStats) m_frameStats = &engine.AddSystem<FrameStats>(engine);
+    if (commandLine.fpsCap) engine.App().SetForcedFrameRate(*commandLine.fpsCap);
 }
 
 void RunInstruments::EndRun() {
@@ -38,6 +42,9 @@ void RunInstruments::EndRun() {
 
 void RunInstruments::PrintFinal() const {
     if (m_trace) TracePrinter::PrintFinal(m_finalLine);
+    if (m_frameStats == nullptr) return;
+    for (const std::string& line : m_frameStats->Describe()) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/FrameStats.h"
 #include "app/TracePrinter.h"
 #include "engine/input/ReplayPlayer.h"
 #include "engine/input/ReplayRecorder.h"
@@ -14,7 +15,7 @@ class Engine;
 
 namespace app {
 
-// What --trace, --replay and --record add to a run of the game. Made before the first frame
+// What --trace, --replay, --record, --frame-stats and --fps-cap add to a run of the game. Made before the first frame
 // (and before the first scene is asked for, so its load is traced): a replay script that is
 // malformed, goes back in time or names an object no scene or template has stops the run here,
 // with a ReplayScriptError naming the file and line, before anything plays.
@@ -29,7 +30,7 @@ public:
     // After the last frame, before the engine shuts down: closes the recording and takes the
     // final state the trace reports.
     void EndRun();
-    // After shutdown: the trace's final line.
+    // After shutdown: the trace's final line, then the frame stats.
     void PrintFinal() const;
 
 private:
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<engine::ReplayPlayer> m_replay;
     std::unique_ptr<engine::ReplayRecorder> m_record;
     std::string m_finalLine;
+    const FrameStats* m_frameStats = nullptr;  // the engine owns it
 };
 
 }  // namespace app

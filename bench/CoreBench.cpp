@@ -44,15 +44,16 @@ std::unique_ptr<engine::Engine> MakeEngine(const BenchAssets& assets) {
     return made;
 }
 
-void BM_Frame_2000Objects(benchmark::State& state) {
-    BenchAssets assets(2000);
+// A frame's cost must not grow with objects that only sit in the scene: compare the two sizes.
+void BM_Frame_IdleObjects(benchmark::State& state) {
+    BenchAssets assets(static_cast<int>(state.range(0)));
     auto engine = MakeEngine(assets);
     engine->Scenes().LoadAsync(0);
     engine->RunFrame();
     for (auto _ : state) engine->RunFrame();
     state.counters["components"] = static_cast<double>(engine->ComponentCount());
 }
-BENCHMARK(BM_Frame_2000Objects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_IdleObjects)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadScene_2000Objects(benchmark::State& state) {
     BenchAssets assets(2000);

@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -103,6 +105,8 @@ void RunStageFrames(benchmark::State& state, std::unique_ptr<engine::Platform> p
         BuildStage(e);
         auto textures = MakeUiTextures();
         auto& render = *e.System<engine::RenderSystem>();
+        // Without drawing, culling and batching still run, so the frame measures them.
+        render.SetPrepareHeadlessFrames(true);
         for (int warm = 0; warm < 5; ++warm) {
             FillUi(e, textures);
             e.RunFrame();
@@ -136,14 +140,16 @@ void BM_RenderedFrameInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderedFrameInWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// The same frame with the headless backend: the engine's and renderer's CPU work alone.
+// The same frame with the headless backend: the engine's and renderer's CPU work alone
+// (culling and batching included).
 void BM_FrameWithoutDrawing(benchmark::State& state) {
     RunStageFrames(state, std::make_unique<engine::HeadlessPlatform>());
 }
 BENCHMARK(BM_FrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
 // A headless frame of a stage-like scene as the autopilot runs it: 300 static boxes, one box
-// moving every frame and a perspective main camera following it. The whole engine frame.
+// moving every frame and a perspective main camera following it. The whole engine frame, the
+// renderer culling and batching as if it drew.
 void BM_HeadlessStageFrame(benchmark::State& state) {
     fs::path root = MakeAssetsRoot();
     {
@@ -164,11 +170,12 @@ void BM_HeadlessStageFrame(benchmark::State& state) {
         engine::SceneObject* mover = e.CreateObject("Car");
         mover->AddComponent<engine::MeshRenderer>();
         auto& render = *e.System<engine::RenderSystem>();
+        render.SetPrepareHeadlessFrames(true);
         for (int warm = 0; warm < 5; ++warm) e.RunFrame();
         float z = 0.0f;
         double ownSeconds = 0.0;
         for (auto _ : state) {
-            z += 0.25f;
+            z = std::fmod(z + 0.25f, static_cast<float>(kBoxes));  // back to the start past the last box
             mover->Node().SetPosition({0, 0.5f, z});
             camera->Node().SetPosition({0, 6, z - 12});
             e.RunFrame();
@@ -176,6 +183,8 @@ void BM_HeadlessStageFrame(benchmark::State& state) {
         }
         state.counters["render_own_us"] = ownSeconds / static_cast<double>(state.iterations()) * 1e6;
         state.counters["considered"] = render.Stats().renderersConsidered;
+        state.counters["visible"] = render.Stats().renderersVisible;
+        state.counters["draw_calls"] = render.Stats().drawCalls;
     }
     fs::remove_all(root);
 }

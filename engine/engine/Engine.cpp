@@ -112,9 +112,10 @@ template <typename Hook>
 void Engine::CallComponents(Hook hook, std::uint8_t frameHook) {
     // Components added during the pass wait for the next one; destroyed ones are skipped, and
     // so are those whose type leaves this hook empty.
-    const std::size_t count = m_components.size();
+    const std::vector<Component*>& components = frameHook != 0 ? m_hookedComponents : m_components;
+    const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = m_components[i];
+        Component* component = components[i];
         if (component == nullptr || (frameHook != 0 && (component->m_frameHooks & frameHook) == 0)) continue;
         if (!component->m_started || !component->IsActiveAndEnabled()) continue;
         (component->*hook)();
@@ -166,6 +167,8 @@ void Engine::CompactComponents() {
     if (!m_componentsHaveGaps) return;
     std::erase(m_components, nullptr);
     for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_engineIndex = i;
+    std::erase(m_hookedComponents, nullptr);
+    for (std::size_t i = 0; i < m_hookedComponents.size(); ++i) m_hookedComponents[i]->m_hookedIndex = i;
     m_componentsHaveGaps = false;
 }
 
@@ -245,6 +248,10 @@ SceneObject* Engine::Instantiate(const std::string& templatePath, SceneObject* p
 void Engine::RegisterComponent(Component& component) {
     component.m_engineIndex = m_components.size();
     m_components.push_back(&component);
+    if (component.m_frameHooks != 0) {
+        component.m_hookedIndex = m_hookedComponents.size();
+        m_hookedComponents.push_back(&component);
+    }
     ++m_componentCount;
 }
 
@@ -255,6 +262,8 @@ void Engine::UnregisterComponent(Component& component) {
         m_componentsHaveGaps = true;
         --m_componentCount;
     }
+    std::size_t hooked = component.m_hookedIndex;
+    if (hooked < m_hookedComponents.size() && m_hookedComponents[hooked] == &component) m_hookedComponents[hooked] = nullptr;
 }
 
 void Engine::RequestFirstFrame(Component& component) {

@@ -138,6 +138,9 @@ private:
 
     // Every live component in creation order; destroyed ones leave a null until compaction.
     std::vector<Component*> m_components;
+    // Those of them whose type has a frame hook, in the same order: the per-frame passes walk
+    // these, so objects that only sit in the scene (static meshes, colliders) cost no frame time.
+    std::vector<Component*> m_hookedComponents;
     std::size_t m_componentCount = 0;
     bool m_componentsHaveGaps = false;
     std::vector<Handle<Component>> m_firstFramePending;

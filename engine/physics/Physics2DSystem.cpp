@@ -125,7 +125,7 @@ void Physics2DSystem::DeliverTo(Collider2D& self, Collider2D& other, Tracker::Ph
     }
     for (const Handle<Component>& target : targets) {
         Component* component = target.Get();
-        auto* listener = dynamic_cast<ContactListener2D*>(component);
+        auto* listener = ComponentCast<ContactListener2D>(component);
         if (listener == nullptr || !component->IsActiveAndEnabled()) continue;
         if (trigger) {
             if (phase == Tracker::Phase::Enter) listener->OnTriggerEnter2D(other);

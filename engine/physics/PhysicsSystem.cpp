@@ -48,6 +48,7 @@ PhysicsSystem::~PhysicsSystem() {
     for (WheeledVehicle* vehicle : m_vehicles) vehicle->Teardown();
     m_vehicles.clear();
     for (auto& record : m_bodies) RemoveFromWorld(*record);
+    m_movingBodies.clear();
     m_bodies.clear();
 }
 
@@ -87,7 +88,7 @@ void PhysicsSystem::DeliverEvents() {
 }
 
 void PhysicsSystem::WriteInterpolatedPoses(float alpha) {
-    for (auto& record : m_bodies) {
+    for (PhysicsBody* record : m_movingBodies) {
         if (record->kind != PhysicsBody::Kind::Dynamic || !record->inWorld) continue;
         // Moved by code since the last step: the next step takes that pose; draw it as it is.
         if (record->object->Node().Version() != record->nodeVersion) continue;
@@ -103,7 +104,7 @@ void PhysicsSystem::WriteInterpolatedPoses(float alpha) {
 void PhysicsSystem::RestoreSteppedPoses() {
     if (!m_interpolated) return;
     m_interpolated = false;
-    for (auto& record : m_bodies) {
+    for (PhysicsBody* record : m_movingBodies) {
         if (record->kind != PhysicsBody::Kind::Dynamic || !record->inWorld) continue;
         // An object moved by code since the drawn pose was written keeps that move (a teleport).
         if (record->object->Node().Version() != record->nodeVersion) continue;
@@ -136,13 +137,13 @@ void PhysicsSystem::SyncFromNodes() {
 
 void PhysicsSystem::RecordVelocities() {
     // Contacts report the velocities the bodies met with, before the solver separated them.
-    for (auto& record : m_bodies) {
+    for (PhysicsBody* record : m_movingBodies) {
         if (record->inWorld) record->velocityBefore = ToGlm(record->body->getLinearVelocity());
     }
 }
 
 void PhysicsSystem::WriteSteppedPoses() {
-    for (auto& record : m_bodies) {
+    for (PhysicsBody* record : m_movingBodies) {
         if (record->kind != PhysicsBody::Kind::Dynamic || !record->inWorld) continue;
         record->previous = record->current;
         record->current = record->body->getWorldTransform();

@@ -112,6 +112,9 @@ private:
     BulletWorld m_world;
     ContactTracker m_tracker;
     std::vector<std::unique_ptr<PhysicsBody>> m_bodies;
+    // The bodies that are not static, in the same order: the per-step pose and velocity passes
+    // walk these, so a stage's road and walls cost them nothing.
+    std::vector<PhysicsBody*> m_movingBodies;
     std::unordered_map<const Collider*, PhysicsBody*> m_bodyOfCollider;
     std::unordered_map<const RigidBody*, PhysicsBody*> m_bodyOfRigid;
     std::vector<Handle<Collider>> m_pendingColliders;

@@ -194,6 +194,7 @@ PhysicsBody& PhysicsSystem::MakeStandalone(Collider& collider) {
     PhysicsBody& made = *record;
     m_bodyOfCollider[&collider] = &made;
     m_bodies.push_back(std::move(record));
+    if (made.kind != PhysicsBody::Kind::Static) m_movingBodies.push_back(&made);
     if (made.single.shape) AddToWorld(made);
     return made;
 }
@@ -212,6 +213,7 @@ PhysicsBody& PhysicsSystem::MakeRigid(RigidBody& rigidBody) {
     PhysicsBody& made = *record;
     m_bodyOfRigid[&rigidBody] = &made;
     m_bodies.push_back(std::move(record));
+    m_movingBodies.push_back(&made);
     return made;
 }
 
@@ -310,6 +312,7 @@ void PhysicsSystem::DestroyRecord(PhysicsBody* record) {
         if (collider != nullptr) m_bodyOfCollider.erase(collider);
     }
     if (record->standalone != nullptr) m_bodyOfCollider.erase(record->standalone);
+    std::erase(m_movingBodies, record);
     std::erase_if(m_bodies, [record](const std::unique_ptr<PhysicsBody>& owned) { return owned.get() == record; });
 }
 

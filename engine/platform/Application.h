@@ -14,9 +14,11 @@ namespace engine {
 // addresses, network reachability. Multi-touch is Input's switch.
 class Application {
 public:
-    int TargetFrameRate() const { return m_targetFrameRate; }
+    int TargetFrameRate() const { return m_forcedFrameRate.value_or(m_targetFrameRate); }
     // Frames per second the windowed frame limiter aims at; 0 or less: as fast as possible.
     void SetTargetFrameRate(int framesPerSecond) { m_targetFrameRate = framesPerSecond; }
+    // Overrides whatever rate the game asks for (measurements); std::nullopt returns to the game's.
+    void SetForcedFrameRate(std::optional<int> framesPerSecond) { m_forcedFrameRate = framesPerSecond; }
 
     // Asks for an orderly quit at the end of this frame: quitting hooks run, then everything closes.
     // Safe to call from a signal handler.
@@ -64,6 +66,7 @@ public:
 
 private:
     int m_targetFrameRate = 60;
+    std::optional<int> m_forcedFrameRate;
     std::atomic<bool> m_quitRequested = false;
     static_assert(std::atomic<bool>::is_always_lock_free, "Quit is called from signal handlers");
     std::set<std::string> m_launchOptions;

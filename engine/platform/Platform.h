@@ -21,6 +21,8 @@ public:
     virtual void PollEvents(Engine& engine) = 0;
     // Real (or simulated) seconds since the previous frame; may wait to honour the target frame rate.
     virtual float WaitForNextFrame(int targetFrameRate) = 0;
+    // CPU seconds this thread spent inside the last WaitForNextFrame (the limiter's own cost).
+    virtual double LastWaitCpuSeconds() const { return 0.0; }
     virtual glm::ivec2 ScreenSizePixels() const = 0;
     // Shows the frame just drawn.
     virtual void Present() {}

@@ -1,11 +1,13 @@
 #include "engine/platform/SdlPlatform.h"
 
+#include "engine/core/CpuClock.h"
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
 
 #include <epoxy/gl.h>
 
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -56,7 +58,8 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) {
     Log::InfoFormat(kContextFormat, m_contextDescription);
     // The engine's frame limiter sets the pace; a blocking swap would fight it.
     SDL_GL_SetSwapInterval(0);
-    m_lastFrameCounter = SDL_GetPerformanceCounter();
+    m_lastFrameStart = Clock::now();
+    m_deadline = m_lastFrameStart;
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -97,18 +100,22 @@ void SdlPlatform::PollEvents(Engine& engine) {
 }
 
 float SdlPlatform::WaitForNextFrame(int targetFrameRate) {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - m_lastFrameCounter) / frequency; };
+    const double cpuStart = ThreadCpuSeconds();
     if (targetFrameRate > 0) {
-        const double frameSeconds = 1.0 / targetFrameRate;
-        // Sleep while more than a couple of milliseconds remain, then spin for precision.
-        while (frameSeconds - elapsed() > 0.002) SDL_Delay(1);
-        while (elapsed() < frameSeconds) {
-        }
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+        // Deadlines follow a fixed schedule, so the oversleep of one frame is taken from the next;
+        // after a long frame the schedule starts again from now instead of hurrying to catch up.
+        m_deadline += period;
+        const Clock::time_point now = Clock::now();
+        if (m_deadline < now - period) m_deadline = now;
+        // One sleep to the deadline: the thread uses no CPU while it waits.
+        std::this_thread::sleep_until(m_deadline);
     }
-    std::uint64_t now = SDL_GetPerformanceCounter();
-    double seconds = static_cast<double>(now - m_lastFrameCounter) / frequency;
-    m_lastFrameCounter = now;
+    const Clock::time_point now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - m_lastFrameStart).count();
+    m_lastFrameStart = now;
+    if (targetFrameRate <= 0) m_deadline = now;
+    m_lastWaitCpuSeconds = ThreadCpuSeconds() - cpuStart;
     return static_cast<float>(seconds);
 }
 

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,7 +34,9 @@ public:
 
     bool IsHeadless() const override { return false; }
     void PollEvents(Engine& engine) override;
+    // Sleeps to the frame's deadline on a fixed schedule of 1/targetFrameRate seconds.
     float WaitForNextFrame(int targetFrameRate) override;
+    double LastWaitCpuSeconds() const override { return m_lastWaitCpuSeconds; }
     // The drawable size in pixels; the viewport follows it.
     glm::ivec2 ScreenSizePixels() const override;
     void Present() override;
@@ -62,7 +65,10 @@ private:
     std::unique_ptr<void, ContextDeleter> m_context;
     std::string m_contextDescription;
     SdlEventRouter m_events;
-    std::uint64_t m_lastFrameCounter = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point m_lastFrameStart;
+    Clock::time_point m_deadline;
+    double m_lastWaitCpuSeconds = 0.0;
 };
 
 }  // namespace engine

@@ -204,6 +204,7 @@ void GlRenderBackend::SetLighting(const LightingState& lighting, const glm::vec3
 void GlRenderBackend::BeginFrame(glm::ivec2 screenPixels) {
     m_screen = screenPixels;
     m_drawCalls = 0;
+    m_triangles = 0;
     glViewport(0, 0, screenPixels.x, screenPixels.y);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -228,6 +229,7 @@ void GlRenderBackend::DrawCameraPass(const CameraPass& pass) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
         ++m_drawCalls;
+        m_triangles += static_cast<int>(batch.indexCount / 3);
     }
     glBindVertexArray(0);
 }
@@ -256,6 +258,7 @@ void GlRenderBackend::DrawUi(const UiDrawList& list, glm::ivec2 screenPixels) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(run.firstQuad * 6 * sizeof(std::uint32_t)));
         ++m_drawCalls;
+        m_triangles += static_cast<int>(run.quadCount * 2);
     }
     glBindVertexArray(0);
 }

@@ -30,6 +30,7 @@ public:
     void DrawUi(const UiDrawList& list, glm::ivec2 screenPixels) override;
     bool ReadFrame(std::vector<std::uint8_t>& rgbaTopDown, glm::ivec2& sizePixels) override;
     int DrawCallCount() const override { return m_drawCalls; }
+    int TriangleCount() const override { return m_triangles; }
     // Textures with an uploaded copy.
     std::size_t LiveTextureCount() const { return m_textures.size(); }
 
@@ -64,6 +65,7 @@ private:
     std::vector<std::uint32_t> m_uiIndices;
     glm::ivec2 m_screen{0};
     int m_drawCalls = 0;
+    int m_triangles = 0;
 };
 
 }  // namespace engine

@@ -69,6 +69,8 @@ public:
     virtual bool ReadFrame(std::vector<std::uint8_t>& rgbaTopDown, glm::ivec2& sizePixels) = 0;
     // Draw calls issued (or that would have been issued) since BeginFrame.
     virtual int DrawCallCount() const = 0;
+    // Triangles in those draw calls.
+    virtual int TriangleCount() const = 0;
     // False for a backend that puts nothing on a screen: the render system then prepares
     // only what has effects outside the picture (the visibility hooks).
     virtual bool DrawsPixels() const { return true; }
@@ -87,21 +89,29 @@ int CountUiRuns(const UiDrawList& list);
 // Draws nothing; counts the draw calls a real backend would make.
 class HeadlessRenderBackend : public RenderBackend {
 public:
-    void BeginFrame(glm::ivec2) override { m_drawCalls = 0; }
+    void BeginFrame(glm::ivec2) override {
+        m_drawCalls = 0;
+        m_triangles = 0;
+    }
     void DrawCameraPass(const CameraPass& pass) override {
         for (const GeometryBatch& batch : pass.batches) {
-            if (batch.indexCount > 0) ++m_drawCalls;
+            if (batch.indexCount == 0) continue;
+            ++m_drawCalls;
+            m_triangles += static_cast<int>(batch.indexCount / 3);
         }
     }
     void DrawUi(const UiDrawList& list, glm::ivec2) override {
         m_drawCalls += CountUiRuns(list);
+        m_triangles += static_cast<int>(list.quads.size() * 2);
     }
     bool ReadFrame(std::vector<std::uint8_t>&, glm::ivec2&) override { return false; }
     int DrawCallCount() const override { return m_drawCalls; }
+    int TriangleCount() const override { return m_triangles; }
     bool DrawsPixels() const override { return false; }
 
 private:
     int m_drawCalls = 0;
+    int m_triangles = 0;
 };
 
 }  // namespace engine

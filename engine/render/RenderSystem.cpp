@@ -131,6 +131,7 @@ void RenderSystem::OnRender(Engine& engine) {
 
     m_stats.camerasDrawn = static_cast<int>(cameraCount);
     m_stats.drawCalls = m_backend->DrawCallCount();
+    m_stats.triangles = m_backend->TriangleCount();
     m_stats.backendCpuSeconds = backendSeconds;
     m_stats.ownCpuSeconds = SecondsSince(start) - backendSeconds;
 }
@@ -147,7 +148,7 @@ void RenderSystem::KeepFrame() {
 void RenderSystem::UpdateStaticGeometry() {
     m_staticScratch.clear();
     for (const Renderer* renderer : m_renderers) {
-        auto* mesh = dynamic_cast<const MeshRenderer*>(renderer);
+        auto* mesh = ComponentCast<const MeshRenderer>(renderer);
         if (mesh != nullptr && mesh->IsStatic() && mesh->IsActiveAndEnabled()) m_staticScratch.push_back(mesh);
     }
     m_static.Update(m_staticScratch);
@@ -263,7 +264,7 @@ void RenderSystem::BuildBatches(Camera& camera, const glm::mat4& viewProjection,
 
 void RenderSystem::AddSkies(CameraPass& pass) {
     for (Renderer* renderer : m_visible) {
-        auto* sky = dynamic_cast<Sky*>(renderer);
+        auto* sky = ComponentCast<Sky>(renderer);
         if (sky == nullptr) continue;
         StreamGeometry& stream = NextStream();
         const MeshData& mesh = SkyMesh();
@@ -302,7 +303,7 @@ void RenderSystem::AddDynamicMeshes(CameraPass& pass) {
     std::vector<std::pair<DynamicKey, StreamGeometry*>>& groups = m_dynamicGroups;
     groups.clear();
     for (Renderer* renderer : m_visible) {
-        auto* mesh = dynamic_cast<MeshRenderer*>(renderer);
+        auto* mesh = ComponentCast<MeshRenderer>(renderer);
         if (mesh == nullptr || mesh->IsStatic()) continue;
         DynamicKey key{mesh->GetTexture().get(), mesh->IsTransparent()};
         auto [slot, added] = m_dynamicSlots.try_emplace(key, groups.size());
@@ -329,7 +330,7 @@ void RenderSystem::AddParticles(const Camera& camera, CameraPass& pass) {
     glm::vec3 up = rotation * glm::vec3(0, 1, 0);
     glm::vec3 towardsCamera = rotation * glm::vec3(0, 0, -1);
     for (Renderer* renderer : m_visible) {
-        auto* emitter = dynamic_cast<ParticleEmitter*>(renderer);
+        auto* emitter = ComponentCast<ParticleEmitter>(renderer);
         if (emitter == nullptr || emitter->Particles().empty()) continue;
         if (stream == nullptr) stream = &NextStream();
         for (const ParticleEmitter::Particle& particle : emitter->Particles()) {

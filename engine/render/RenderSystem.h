@@ -26,6 +26,7 @@ struct RenderStats {
     int renderersConsidered = 0;  // summed over cameras
     int renderersVisible = 0;     // summed over cameras
     int drawCalls = 0;
+    int triangles = 0;
     int staticBatches = 0;
     int uiQuads = 0;
     double ownCpuSeconds = 0.0;      // culling, hooks and batching, without the backend

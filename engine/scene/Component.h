@@ -97,6 +97,7 @@ private:
     bool m_hearsCameraDraws = true;
     std::uint8_t m_frameHooks = kAllFrameHooks;
     std::size_t m_engineIndex = 0;  // slot in the engine's component list
+    std::size_t m_hookedIndex = 0;  // slot in the engine's list of components with frame hooks
 };
 
 // True when T or one of its bases below Component declares OnBeforeCameraDraw. The member

@@ -2,6 +2,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/PositionNode.h"
 
 #include <memory>
@@ -69,7 +70,7 @@ public:
     T* GetComponent() const {
         for (const auto& component : m_components) {
             if (component->IsDestroyPending()) continue;
-            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+            if (auto* typed = ComponentCast<T>(component.get())) return typed;
         }
         return nullptr;
     }
@@ -78,7 +79,7 @@ public:
         std::vector<T*> found;
         for (const auto& component : m_components) {
             if (component->IsDestroyPending()) continue;
-            if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+            if (auto* typed = ComponentCast<T>(component.get())) found.push_back(typed);
         }
         return found;
     }

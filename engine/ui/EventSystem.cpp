@@ -12,7 +12,7 @@ std::vector<I*> HandlersOn(SceneObject* object) {
     if (object == nullptr || !object->ActiveInHierarchy()) return handlers;
     for (const auto& component : object->Components()) {
         if (component->IsDestroyPending() || !component->IsActiveAndEnabled()) continue;
-        if (auto* handler = dynamic_cast<I*>(component.get())) handlers.push_back(handler);
+        if (auto* handler = ComponentCast<I>(component.get())) handlers.push_back(handler);
     }
     return handlers;
 }

@@ -59,6 +59,20 @@ engine::SceneObject* FindButton(InGameUI& ui, const char* name) {
     return search(ui.Owner());
 }
 
+// A part of the visit, found once and held while it stays in play (alive, active, not on its
+// way out); found again after a reload.
+template <typename T>
+T* Held(engine::Engine& engine, engine::Handle<T>& held) {
+    T* part = held.Get();
+    bool inPlay = part != nullptr && !part->IsDestroyPending() && !part->Owner().IsDestroyPending() &&
+                  part->Owner().ActiveInHierarchy();
+    if (!inPlay) {
+        part = engine.Scenes().FindFirst<T>();
+        held = engine::Handle<T>(part);
+    }
+    return part;
+}
+
 float SignedYawDegrees(glm::vec3 from, glm::vec3 to) {
     // Positive when `to` lies to the right of `from` (+X of a +Z heading).
     float cross = from.z * to.x - from.x * to.z;
@@ -90,8 +104,8 @@ std::string Autopilot::Describe(const StageResult& result) {
 void Autopilot::BeforeFrame(engine::Engine& engine) {
     if (Finished() || StoppedWithoutProgress(engine)) return;
     if (CloseTestAd(engine)) return;
-    auto* manager = engine.Scenes().FindFirst<InGameManager>();
-    auto* ui = engine.Scenes().FindFirst<InGameUI>();
+    auto* manager = Held(engine, m_parts.manager);
+    auto* ui = Held(engine, m_parts.ui);
     if (manager == nullptr || ui == nullptr) return;  // still booting or reloading
     switch (m_phase) {
         case Phase::WaitForReload:
@@ -138,7 +152,7 @@ void Autopilot::Drive(engine::Engine& engine, InGameManager& manager, InGameUI& 
         EndStage(engine, false);
         return;
     }
-    auto* car = engine.Scenes().FindFirst<CarUserControl>();
+    auto* car = Held(engine, m_parts.car);
     if (car == nullptr) return;
     glm::vec3 position = car->Node().Position();
     float frameSeconds = std::max(engine.Clock().DeltaTime(), 1e-4f);
@@ -156,8 +170,8 @@ void Autopilot::Drive(engine::Engine& engine, InGameManager& manager, InGameUI& 
 }
 
 float Autopilot::DesiredSteering(engine::Engine& engine, float speed) {
-    auto* course = engine.Scenes().FindFirst<CourseLine>();
-    auto* car = engine.Scenes().FindFirst<CarUserControl>();
+    auto* course = Held(engine, m_parts.course);
+    auto* car = Held(engine, m_parts.car);
     if (course == nullptr || car == nullptr || course->Points().empty()) return 0.0f;
     const auto& points = course->Points();
     glm::vec3 position = car->Node().Position();

@@ -19,6 +19,8 @@ namespace game {
 
 class InGameManager;
 class InGameUI;
+class CarUserControl;
+class CourseLine;
 
 // Plays stages as a player would, through the real input path only: it presses the on-screen
 // buttons and the steering wheel with queued pointer events (touch the wheel, circle around its
@@ -92,7 +94,14 @@ private:
     std::vector<StageResult> m_results;
     bool m_gaveUp = false;
     Phase m_phase = Phase::WaitForTitle;
-    engine::Handle<InGameManager> m_manager;
+    engine::Handle<InGameManager> m_manager;  // of the stage being played
+    struct Parts {
+        engine::Handle<InGameManager> manager;
+        engine::Handle<InGameUI> ui;
+        engine::Handle<CarUserControl> car;
+        engine::Handle<CourseLine> course;
+    };
+    Parts m_parts;  // found once per visit, not looked up every frame
     double m_phaseStart = -1.0;
     double m_stageStart = 0.0;
     int m_stage = 0;

@@ -24,6 +24,9 @@ TEST(CommandLineTest, OptionsThatCannotWorkAreRefusedAtOnceNamingTheOption) {
         {"--headless --replay", "roadwheel: --replay needs a replay script file"},
         {"--headless --record=", "roadwheel: --record needs a file to write the replay script to"},
         {"--headless --trace=yes", "roadwheel: unknown option '--trace=yes' (see --help)"},
+        {"--fps-cap -1", "roadwheel: --fps-cap needs a whole number of frames per second (0 for no limit)"},
+        {"--fps-cap=sixty", "roadwheel: --fps-cap needs a whole number of frames per second (0 for no limit)"},
+        {"--fps-cap", "roadwheel: --fps-cap needs a whole number of frames per second (0 for no limit)"},
     };
     TempFolder scratch;
     for (const Case& c : cases) {
@@ -43,6 +46,28 @@ TEST(CommandLineTest, AnOptionsValueMayFollowAnEqualsSign) {
     EXPECT_EQ(result.exitCode, 0) << result.both;
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "saved/preferences.sqlite3"));
     EXPECT_EQ(result.Lines("t=0.02 scene ready Boot").size(), 1u) << result.out;  // --trace alone is a flag
+}
+
+TEST(CommandLineTest, FrameStatsCountEveryFrameAndTimeTheWayToTheTitle) {
+    TempFolder data;
+    TempFolder scratch;
+    RoadwheelResult result =
+        RunRoadwheel("--headless --frames 90 --frame-stats --fps-cap 0 --data-dir " + data.Path().string(), scratch);
+    EXPECT_EQ(result.exitCode, 0) << result.both;
+    std::vector<std::string> lines = result.Lines("frame stats: ");
+    ASSERT_EQ(lines.size(), 3u) << result.out;
+    EXPECT_EQ(lines[0].rfind("frame stats: 90 frames; frame time median ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[1].find(" ms per frame; "), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[1].find(" 0.0 draw calls"), std::string::npos) << "the title screen draws: " << lines[1];
+    EXPECT_EQ(lines[2].rfind("frame stats: program start to first frame ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2].find("not reached"), std::string::npos) << "Title comes before 1.5 s: " << lines[2];
+
+    RoadwheelResult early = RunRoadwheel("--headless --frames 2 --frame-stats --data-dir " + data.Path().string(), scratch);
+    EXPECT_EQ(early.exitCode, 0) << early.both;
+    std::vector<std::string> earlyLines = early.Lines("frame stats: ");
+    ASSERT_EQ(earlyLines.size(), 3u) << early.out;
+    EXPECT_EQ(earlyLines[0].rfind("frame stats: 2 frames;", 0), 0u) << earlyLines[0];
+    EXPECT_TRUE(earlyLines[2].ends_with(", to Title not reached")) << earlyLines[2];
 }
 
 TEST(CommandLineTest, InfoMessagesReachTheConsoleOnlyWithVerbose) {

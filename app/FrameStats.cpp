@@ -1,0 +1,81 @@
+#include "app/FrameStats.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/CpuClock.h"
+#include "engine/engine/Engine.h"
+#include "engine/render/RenderSystem.h"
+#include "game/ingame/InGameManager.h"
+
+namespace app {
+
+namespace {
+
+// Taken while the program starts, before main: the closest this program sees of its exec.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+double Milliseconds(double seconds) { return seconds * 1000.0; }
+
+// The nearest-rank percentile of sorted values (0 when there are none).
+double Percentile(const std::vector<double>& sorted, double percent) {
+    if (sorted.empty()) return 0.0;
+    auto rank = static_cast<std::size_t>(std::ceil(percent / 100.0 * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+}  // namespace
+
+FrameStats::FrameStats(engine::Engine& engine)
+    : m_platform(engine.GetPlatform()),
+      m_render(engine.System<engine::RenderSystem>()),
+      m_traceId(engine::Trace::Subscribe([this](const std::string& line) { OnTraceLine(line); })),
+      m_titleLine(fmt::format(game::InGameManager::kTraceStateFormat, "Title")) {}
+
+FrameStats::~FrameStats() { engine::Trace::Unsubscribe(m_traceId); }
+
+void FrameStats::OnTraceLine(const std::string& line) {
+    if (!m_titleSeconds && line == m_titleLine) {
+        m_titleSeconds = std::chrono::duration<double>(Clock::now() - kProgramStart).count();
+    }
+}
+
+void FrameStats::OnEndFrame(engine::Engine&) {
+    const Clock::time_point now = Clock::now();
+    const double cpu = engine::ThreadCpuSeconds();
+    if (m_frames == 0) {
+        m_firstFrameSeconds = std::chrono::duration<double>(now - kProgramStart).count();
+    } else {
+        const double waitCpu = m_platform.LastWaitCpuSeconds();
+        m_frameSeconds.push_back(std::chrono::duration<double>(now - m_lastFrameEnd).count());
+        m_ownCpuSeconds += cpu - m_lastCpuSeconds - waitCpu;
+        m_waitCpuSeconds += waitCpu;
+    }
+    if (m_render != nullptr) {
+        m_drawCalls += m_render->Stats().drawCalls;
+        m_triangles += m_render->Stats().triangles;
+    }
+    ++m_frames;
+    m_lastFrameEnd = now;
+    m_lastCpuSeconds = cpu;
+}
+
+std::vector<std::string> FrameStats::Describe() const {
+    std::vector<double> sorted = m_frameSeconds;
+    std::sort(sorted.begin(), sorted.end());
+    // Frame times and CPU are measured between frame ends, so the first frame has none.
+    const double timed = std::max<double>(1.0, static_cast<double>(m_frameSeconds.size()));
+    const double frames = std::max<double>(1.0, static_cast<double>(m_frames));
+    std::string title = m_titleSeconds ? fmt::format("{0:.1f} ms", Milliseconds(*m_titleSeconds)) : kNotReached;
+    return {
+        fmt::format(kFramesFormat, m_frames, Milliseconds(Percentile(sorted, 50)), Milliseconds(Percentile(sorted, 95)),
+                    Milliseconds(Percentile(sorted, 99)), Milliseconds(sorted.empty() ? 0.0 : sorted.back())),
+        fmt::format(kCpuFormat, Milliseconds(m_ownCpuSeconds / timed), Milliseconds(m_waitCpuSeconds / timed),
+                    m_drawCalls / frames, m_triangles / frames),
+        fmt::format(kStartFormat, Milliseconds(m_firstFrameSeconds), title),
+    };
+}
+
+}  // namespace app

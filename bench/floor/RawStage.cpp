@@ -1,0 +1,135 @@
+#include "bench/floor/RawStage.h"
+
+#include <nlohmann/json.hpp>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace floor_bench {
+
+namespace {
+
+glm::vec3 Vec3(const nlohmann::json& object, const char* key, glm::vec3 fallback) {
+    if (!object.contains(key)) return fallback;
+    const auto& v = object.at(key);
+    return {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>()};
+}
+
+// Euler degrees as the stage files mean them: roll about Z, then pitch about X, then yaw about Y.
+glm::quat FromEulerDegrees(glm::vec3 degrees) {
+    glm::vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+struct Placement {
+    glm::mat4 matrix{1.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1.0f};
+};
+
+template <typename AddBox>
+void WalkObjects(const nlohmann::json& objects, const Placement& parent, const AddBox& addBox) {
+    for (const auto& object : objects) {
+        glm::vec3 position = Vec3(object, "position", glm::vec3(0.0f));
+        glm::quat rotation = FromEulerDegrees(Vec3(object, "rotation", glm::vec3(0.0f)));
+        glm::vec3 scale = Vec3(object, "scale", glm::vec3(1.0f));
+        Placement placement;
+        placement.matrix = parent.matrix * glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) *
+                           glm::scale(glm::mat4(1.0f), scale);
+        placement.rotation = parent.rotation * rotation;
+        placement.scale = parent.scale * scale;
+        for (const auto& component : object.value("components", nlohmann::json::array())) {
+            if (component.value("type", "") != "BoxCollider") continue;
+            glm::vec3 center = Vec3(component, "center", glm::vec3(0.0f));
+            glm::vec3 size = Vec3(component, "size", glm::vec3(1.0f));
+            addBox(glm::vec3(placement.matrix * glm::vec4(center, 1.0f)), placement.rotation,
+                   glm::abs(size * placement.scale) * 0.5f, component.value("isTrigger", false));
+        }
+        WalkObjects(object.value("children", nlohmann::json::array()), placement, addBox);
+    }
+}
+
+}  // namespace
+
+RawStage::RawStage(const std::filesystem::path& stageFile)
+    : m_dispatcher(&m_configuration), m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration) {
+    std::ifstream in(stageFile);
+    if (!in) throw std::runtime_error("cannot read " + stageFile.string());
+    nlohmann::json stage = nlohmann::json::parse(in);
+    m_world.setGravity(btVector3(0, -9.81f, 0));
+    m_world.setForceUpdateAllAabbs(false);
+    WalkObjects(stage.at("objects"), Placement{}, [&](glm::vec3 center, glm::quat rotation, glm::vec3 half, bool trigger) {
+        AddBox(btVector3(half.x, half.y, half.z),
+               btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
+                           btVector3(center.x, center.y, center.z)),
+               trigger);
+    });
+    AddCar();
+}
+
+RawStage::~RawStage() {
+    m_world.removeAction(m_vehicle.get());
+    for (auto& body : m_bodies) m_world.removeRigidBody(body.get());
+}
+
+void RawStage::Step() {
+    for (int i = 0; i < 4; ++i) m_vehicle->applyEngineForce(0.5f * 8000.0f / 4, i);
+    m_vehicle->setSteeringValue(0.3f * 0.5236f, 0);
+    m_vehicle->setSteeringValue(0.3f * 0.5236f, 1);
+    m_world.stepSimulation(kStepSeconds, 0);
+}
+
+btRigidBody* RawStage::AddBody(float mass, btCollisionShape* shape, const btTransform& pose) {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
+    body->setWorldTransform(pose);
+    m_world.addRigidBody(body.get());
+    m_bodies.push_back(std::move(body));
+    return m_bodies.back().get();
+}
+
+void RawStage::AddBox(const btVector3& halfExtents, const btTransform& pose, bool trigger) {
+    auto shape = std::make_unique<btBoxShape>(halfExtents);
+    btRigidBody* body = AddBody(0, shape.get(), pose);
+    if (trigger) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        ++m_triggers;
+    } else {
+        ++m_staticBoxes;
+    }
+    m_shapes.push_back(std::move(shape));
+}
+
+void RawStage::AddCar() {
+    auto box = std::make_unique<btBoxShape>(btVector3(0.8f, 0.3f, 1.7f));
+    auto compound = std::make_unique<btCompoundShape>();
+    compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f, 0)), box.get());
+    btRigidBody* chassis = AddBody(800, compound.get(), btTransform(btQuaternion::getIdentity(), btVector3(0, 0.3f, 0)));
+    chassis->setActivationState(DISABLE_DEACTIVATION);
+    m_shapes.push_back(std::move(box));
+    m_shapes.push_back(std::move(compound));
+    m_raycaster = std::make_unique<btDefaultVehicleRaycaster>(&m_world);
+    btRaycastVehicle::btVehicleTuning tuning;
+    m_vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, m_raycaster.get());
+    m_vehicle->setCoordinateSystem(0, 1, 2);
+    m_world.addAction(m_vehicle.get());
+    const btVector3 wheels[4] = {{-0.75f, 0.3f, 1.2f}, {0.75f, 0.3f, 1.2f}, {-0.75f, 0.3f, -1.2f}, {0.75f, 0.3f, -1.2f}};
+    for (int i = 0; i < 4; ++i) {
+        btWheelInfo& info =
+            m_vehicle->addWheel(wheels[i], btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.25f, 0.3f, tuning, i < 2);
+        info.m_suspensionStiffness = 30;
+        info.m_wheelsDampingCompression = 4.4f;
+        info.m_wheelsDampingRelaxation = 5.0f;
+        info.m_frictionSlip = 6;
+        info.m_rollInfluence = 0.05f;
+        info.m_maxSuspensionForce = 40000;
+    }
+}
+
+}  // namespace floor_bench
