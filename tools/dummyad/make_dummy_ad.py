@@ -6,8 +6,10 @@ fills as the clip runs. Standard library only."""
 
 import json
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "common"))
+from pngfile import write_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "Resources", "ExcludeBuild", "DummyAd"))
@@ -19,19 +21,6 @@ CLIPS = {  # name: (background, square) colours
     "DummyAd1": ((40, 90, 170), (250, 210, 60)),
     "DummyAd2": ((150, 50, 110), (120, 230, 200)),
 }
-
-
-def write_png(path, width, height, rows):
-    """rows: top to bottom, each a bytes object of RGBA pixels."""
-    raw = b"".join(b"\x00" + row for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def frame_rows(index, background, square):

@@ -8,9 +8,10 @@ shows the car the player will drive. Writes assets/Resources/Character/Character
 import csv
 import json
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "common"))
+from pngfile import encode_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCES = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "Resources"))
@@ -23,17 +24,6 @@ TYRE = (0.10, 0.10, 0.12)
 HUB = (0.72, 0.74, 0.78)
 LIGHT = (1.0, 0.96, 0.76)
 TAIL = (0.70, 0.07, 0.11)
-
-
-def png_bytes(width, height, rows):
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
 def rounded_box(x, y, left, bottom, right, top, radius):
@@ -111,7 +101,7 @@ def outputs():
         if not 1 <= skin <= len(colours):
             sys.exit("skin %d has no body colour in PlayerCar.json's CarSkin.m_skinColors" % skin)
         name = "Character/Character_%02d/chara_%02d_Idle_01.png" % (skin, skin)
-        files[os.path.join(RESOURCES, name)] = png_bytes(SIZE, SIZE, render(car(colours[skin - 1])))
+        files[os.path.join(RESOURCES, name)] = encode_png(SIZE, SIZE, render(car(colours[skin - 1])))
     return files
 
 

@@ -15,16 +15,17 @@ import os
 import re
 import shutil
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 import stagegen  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "common"))
+from pngfile import RGB, encode_png  # noqa: E402
 
 MIN_SHARE = 0.30
 RESULT = re.compile(r"stage (\d+): (cleared|missed) in ([0-9.]+) s")
@@ -87,17 +88,7 @@ def curve_problems(table, bosses):
     return problems
 
 
-# ---- the plot: a small PNG written by hand ----
-
-def png(width, height, pixels):
-    rows = b"".join(b"\x00" + bytes(v for p in pixels[y * width:(y + 1) * width] for v in p) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
+# ---- the plot, a PNG through the shared encoder ----
 
 def plot(table, bosses):
     """Bars: the share of noisy runs that fail each stage (boss stages red); the line: its
@@ -142,7 +133,8 @@ def plot(table, bosses):
                 for dy in (-1, 0, 1):
                     put(x, y + dy, (230, 140, 20))
         previous = point
-    return png(width, full_height, pixels)
+    rows = (bytes(v for p in pixels[y * width:(y + 1) * width] for v in p) for y in range(full_height))
+    return encode_png(width, full_height, rows, RGB)
 
 
 def markdown(table, bosses, runs):

@@ -10,9 +10,10 @@ import json
 import math
 import os
 import re
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "common"))
+from pngfile import RGB, encode_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
@@ -27,18 +28,6 @@ OBSTACLE = (245, 150, 40)
 GOAL = (47, 190, 90)
 WALL = (209, 212, 204)
 START = (255, 255, 255)
-
-
-def png_bytes(width, height, pixels):
-    """pixels: rows top to bottom of bytes (r, g, b) per pixel."""
-    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
 def footprint(obj, parent=(0.0, 0.0, 0.0)):
@@ -170,7 +159,7 @@ def outputs():
         shapes = collect(stage)
         if not shapes["road"]:
             sys.exit("%s: no road pieces under an object named Road" % path)
-        files[os.path.join(OUT, "Top", name + ".png")] = png_bytes(WIDTH, HEIGHT, draw(shapes))
+        files[os.path.join(OUT, "Top", name + ".png")] = encode_png(WIDTH, HEIGHT, draw(shapes), RGB)
         files[os.path.join(OUT, name + ".json")] = (json.dumps(template(name), indent=1) + "\n").encode()
     return files
 
