@@ -61,7 +61,7 @@ TEST(TitleWindowTest, TheTitleScreenShowsTheStageItsPreviewAndTheStartButton) {
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb); no window test";
     Image shot;
     std::string output;
-    RunScript("--title", "at 2.5 end\n", "", shot, output);
+    RunScript("--title", "at 4.5 end\n", "", shot, output);
     ASSERT_FALSE(HasFatalFailure());
     const Region whole{0, 0, kWidth - 1, kHeight - 1};
     EXPECT_GT(CountPixels(shot, whole, [](glm::vec3 p) { return Near(p, kTitleBackground, 3.0f); }), Area(whole) / 4);
@@ -84,9 +84,9 @@ TEST(TitleWindowTest, TheSkinShopsPurchaseDialogShowsTheSkinOverTheDimmedList) {
     std::string output;
     // Skin 6 is the first of the list's second row, 72 below the list's centre and 208 left of it.
     RunScript("--title",
-              "at 2.0 tap SkinButton\n"
-              "at 2.5 tap NodeRoot -208 72\n"
-              "at 3.2 end\n",
+              "at 4 tap SkinButton\n"
+              "at 4.5 tap NodeRoot -208 72\n"
+              "at 5.2 end\n",
               "--save point=1000", shot, output);
     ASSERT_FALSE(HasFatalFailure());
     // The dialog's thumbnail: the purple car, undimmed, inside the panel.
@@ -107,11 +107,11 @@ TEST(TitleWindowTest, TheBackKeyWhileDrivingShowsTheQuitDialogOverTheHud) {
     Image shot;
     std::string output;
     RunScript("",
-              "at 3.0 tap StartButton\n"
-              "at 3.5 down Wheel\n"
-              "at 5.0 key back\n"
-              "at 5.5 key back\n"
-              "at 6.5 end\n",
+              "at 5 tap StartButton\n"
+              "at 5.5 down Wheel\n"
+              "at 7 key back\n"
+              "at 7.5 key back\n"
+              "at 8.5 end\n",
               "", shot, output);
     ASSERT_FALSE(HasFatalFailure());
     const Region panel{60, 350, 480, 600};
