@@ -4,6 +4,7 @@
 #   ./fuzz.sh TARGET SECONDS [libFuzzer options...]   one campaign (targets: fuzz/CMakeLists.txt)
 #   ./fuzz.sh --smoke                                 every target ~10 s from its corpus, via CTest
 # New inputs of a campaign go to build-fuzz/campaign/TARGET; findings to build-fuzz/findings/.
+# Campaigns run side by side share build-fuzz/: run --smoke (which builds every target) first.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh --fuzz

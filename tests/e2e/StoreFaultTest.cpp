@@ -44,9 +44,10 @@ TEST(StoreFaultTest, AStoreLockedByAnotherProcessRefusesAWriteNamingTheFileShows
         EXPECT_NE(output.find("error: preference store " + store + ": cannot write \"stage_id\": database is locked"),
                   std::string::npos)
             << output;
-        // The player still sees what is saved.
-        RunRoadwheel("--saved" + dataOption, output);
+        // The player still sees what is saved, and reading reports no fault.
+        EXPECT_EQ(RunRoadwheel("--saved" + dataOption, output), 0) << output;
         EXPECT_NE(output.find("stage_id = 3\n"), std::string::npos) << output;
+        EXPECT_EQ(output.find("rror"), std::string::npos) << output;
     }
     EXPECT_EQ(RunRoadwheel("--saved" + dataOption, output), 0) << output;
     EXPECT_NE(output.find("stage_id = 3\n"), std::string::npos) << output;
