@@ -77,6 +77,7 @@ void Log::Unsubscribe(ListenerId id) {
 }
 
 void Log::SetPrintToStandardError(bool print) { State().printToStandardError = print; }
+bool Log::PrintsToStandardError() { return State().printToStandardError; }
 void Log::SetPrintInfo(bool print) { State().printInfo = print; }
 bool Log::PrintsInfo() { return State().printToStandardError && State().printInfo; }
 void Log::SetCaptureStackTraces(bool capture) { State().captureStackTraces = capture; }

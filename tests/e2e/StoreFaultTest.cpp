@@ -41,9 +41,7 @@ TEST(StoreFaultTest, AStoreLockedByAnotherProcessRefusesAWriteNamingTheFileShows
         ForeignLock lock(store);
         ASSERT_TRUE(lock.Held());
         EXPECT_NE(RunRoadwheel("--save stage_id=5" + dataOption, output), 0);
-        EXPECT_NE(output.find("error: preference store " + store + ": cannot write \"stage_id\": database is locked"),
-                  std::string::npos)
-            << output;
+        EXPECT_EQ(output, "error: preference store " + store + ": cannot write \"stage_id\": database is locked\n");
         // The player still sees what is saved, and reading reports no fault.
         EXPECT_EQ(RunRoadwheel("--saved" + dataOption, output), 0) << output;
         EXPECT_NE(output.find("stage_id = 3\n"), std::string::npos) << output;
