@@ -196,6 +196,8 @@ int RunGame(const app::CommandLine& commandLine) {
     } else if (RunUntilLoaded(engine, *firstScene)) {
         RunFrames(engine, commandLine);
     }
+    // Broken content fails the run even when the game went on with the scenes it had.
+    const std::optional<std::string> loadFailure = engine.Scenes().FirstLoadFailure();
     instruments.EndRun();
     engine.Shutdown();
     instruments.PrintFinal();
@@ -210,6 +212,10 @@ int RunGame(const app::CommandLine& commandLine) {
     // A failure the game reported (a stage that cannot be set up, an autoplay that is stuck).
     if (const auto& failure = engine.App().FailureReason()) {
         std::fprintf(stderr, "roadwheel: %s\n", failure->c_str());
+        return 1;
+    }
+    if (loadFailure) {
+        std::fprintf(stderr, "roadwheel: a scene cannot be loaded: %s\n", loadFailure->c_str());
         return 1;
     }
     return status;

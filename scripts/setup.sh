@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, run and test.
 # Idempotent: returns at once when everything is present.
+# --fuzz adds clang 16 and its libFuzzer runtime (clang-16, libclang-rt-16-dev), for ./fuzz.sh only.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,9 @@ packages=(
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libgles2 mesa-utils
   sox libsox-fmt-all imagemagick
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-16 libclang-rt-16-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

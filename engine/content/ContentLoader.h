@@ -26,6 +26,9 @@ class ResourceFolder;
 // what was built is then discarded whole.
 class ContentLoader {
 public:
+    // How deep objects may nest, counting children and templates; deeper content is refused.
+    static constexpr int kMaxNesting = 64;
+
     ContentLoader(const ComponentRegistry& registry, ResourceFolder& resources)
         : m_registry(registry), m_resources(resources) {}
 
@@ -49,7 +52,8 @@ private:
 
     std::unique_ptr<SceneObject> BuildObject(const Json& description, const std::string& path, const std::string& file,
                                              const std::function<SceneObject*(const std::string&)>& findObject,
-                                             std::vector<PendingFields>& pending);
+                                             std::vector<PendingFields>& pending, int depth);
+    std::unique_ptr<SceneObject> BuildTemplate(const ObjectTemplate& objectTemplate, int depth);
     void ApplyPlacement(SceneObject& object, const Json& description, LoadContext& context);
     void ReadFields(std::vector<PendingFields>& pending);
 

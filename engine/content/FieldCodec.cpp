@@ -1,10 +1,16 @@
 #include "engine/content/FieldCodec.h"
 
+#include <cmath>
+#include <limits>
+
 namespace engine::detail {
 
 float ReadFloat(const Json& json, LoadContext& context) {
     if (!json.is_number()) context.Fail("expected a number");
-    return json.get<float>();
+    double value = json.get<double>();
+    // Narrowing a double beyond the float range is undefined, not infinity.
+    if (std::abs(value) > std::numeric_limits<float>::max()) context.Fail("number " + json.dump() + " is out of range");
+    return static_cast<float>(value);
 }
 
 glm::vec4 ReadColor(const Json& json, LoadContext& context) {

@@ -56,7 +56,9 @@ std::vector<fs::path> ResourceFolder::FindFiles(std::type_index type, const std:
     if (entry == m_types.end()) return files;
     for (const std::string& extension : entry->second.extensions) {
         fs::path candidate = m_root / (resourcePath + extension);
-        if (fs::is_regular_file(candidate)) files.push_back(std::move(candidate));
+        // A path the file system refuses (too long, say) names no file; it must not throw.
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error)) files.push_back(std::move(candidate));
     }
     return files;
 }

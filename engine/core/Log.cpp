@@ -67,6 +67,7 @@ Log::ListenerId Log::Subscribe(Listener listener) { return State().listeners.Sub
 void Log::Unsubscribe(ListenerId id) { State().listeners.Unsubscribe(id); }
 
 void Log::SetPrintToStandardError(bool print) { State().printToStandardError = print; }
+bool Log::PrintsToStandardError() { return State().printToStandardError; }
 void Log::SetPrintInfo(bool print) { State().printInfo = print; }
 bool Log::PrintsInfo() { return State().printToStandardError && State().printInfo; }
 void Log::SetCaptureStackTraces(bool capture) { State().captureStackTraces = capture; }

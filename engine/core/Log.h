@@ -57,6 +57,7 @@ public:
 
     // Printing to standard error can be silenced (benchmarks, the autopilot's quiet mode).
     static void SetPrintToStandardError(bool print);
+    static bool PrintsToStandardError();
     // Whether info messages (LogKind::Log) are printed as well; warnings and errors always are.
     // On by default; the executable keeps the console to warnings and errors unless --verbose.
     static void SetPrintInfo(bool print);

@@ -99,6 +99,7 @@ void SceneManager::Fail(SceneLoadOperation& operation, std::string error) {
     Log::Error(error);
     operation.m_error = std::move(error);
     operation.m_failed = true;
+    if (!m_firstLoadFailure) m_firstLoadFailure = operation.m_error;
 }
 
 void SceneManager::Activate(SceneLoadOperation& operation) {

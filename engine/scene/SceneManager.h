@@ -57,6 +57,8 @@ public:
     ~SceneManager();
 
     void SetLoader(ContentLoader* loader) { m_loader = loader; }
+    // The reason the first failed load gave, kept so that a run can end showing that content failed.
+    const std::optional<std::string>& FirstLoadFailure() const { return m_firstLoadFailure; }
     // How many frame boundaries a deterministic (headless) read waits for: 1 unless a test
     // stands in for a slow disk with more. Applies to loads requested from now on.
     void SetHeadlessReadFrames(int frames) { m_headlessReadFrames = std::max(frames, 1); }
@@ -118,7 +120,7 @@ private:
         return nullptr;
     }
     void FinishReading(SceneLoadOperation& operation);
-    static void Fail(SceneLoadOperation& operation, std::string error);
+    void Fail(SceneLoadOperation& operation, std::string error);
     void Activate(SceneLoadOperation& operation);
 
     std::filesystem::path m_assetsRoot;
@@ -126,6 +128,7 @@ private:
     bool m_deterministic;
     int m_headlessReadFrames = 1;
     ContentLoader* m_loader = nullptr;
+    std::optional<std::string> m_firstLoadFailure;
     std::unique_ptr<Scene> m_keptAlive;
     std::vector<std::unique_ptr<Scene>> m_scenes;
     Scene* m_active = nullptr;

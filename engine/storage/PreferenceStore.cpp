@@ -252,7 +252,11 @@ bool PreferenceStore::DeleteAll() { return RunWrite(m_deleteAll, "*"); }
 
 bool PreferenceStore::Save() {
     if (!IsOnDisk(m_file)) return true;
-    if (sqlite3_wal_checkpoint_v2(m_database.Get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
+    const int result = sqlite3_wal_checkpoint_v2(m_database.Get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // Another process holding the database keeps the log from being folded in; every commit is
+    // already synced in the log, so nothing is lost and nothing needs reporting.
+    if (result == SQLITE_BUSY) return true;
+    if (result != SQLITE_OK) {
         ReportFailure("save", "*");
         return false;
     }

@@ -33,6 +33,18 @@ std::string KnownKeyList() {
     return keys;
 }
 
+// Keeps the log off standard error while it lives.
+class QuietLog {
+public:
+    QuietLog() : m_printing(engine::Log::PrintsToStandardError()) { engine::Log::SetPrintToStandardError(false); }
+    ~QuietLog() { engine::Log::SetPrintToStandardError(m_printing); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    bool m_printing;
+};
+
 }  // namespace
 
 int PrintSavedValues(std::ostream& out) {
@@ -71,13 +83,19 @@ int WriteSavedValue(std::string_view assignment, const SavedValueLimits& limits,
         return 1;
     }
     try {
-        // The save records do not return the store's answer; a refused write shows in the log.
-        engine::LogCapture refusals;
-        if (auto failure = entry->write(assignment.substr(equals + 1), limits)) {
-            error << "error: " << *failure << '\n';
-            return 1;
+        // The save records do not return the store's answer; a refused write shows in the log,
+        // and is reported here once, not also printed by the log.
+        std::vector<std::string> errors;
+        {
+            engine::LogCapture refusals;
+            QuietLog quiet;
+            auto failure = entry->write(assignment.substr(equals + 1), limits);
+            if (failure) {
+                error << "error: " << *failure << '\n';
+                return 1;
+            }
+            errors = refusals.Texts(engine::LogKind::Error);
         }
-        std::vector<std::string> errors = refusals.Texts(engine::LogKind::Error);
         if (!errors.empty()) {
             error << "error: " << errors.front() << '\n';
             return 1;

@@ -48,6 +48,20 @@ TEST(ContentTest, TheValidatorNamesTheBrokenFileObjectAndField) {
     EXPECT_NE(report.str().find("scene 'Scenes/Missing' of the build's list has no file"), std::string::npos);
 }
 
+TEST(ContentTest, TheCheckerNamesANumberOutOfRangeAndANameOfTheWrongType) {
+    testing_support::TempAssets assets(R"(["Scenes/A", "Scenes/B"])");
+    assets.Write("Scenes/A.json", R"({"objects": [{"name": 1}]})");
+    assets.Write("Scenes/B.json", "{\"objects\": [{\"name\": \"Car\",\n \"position\": [0, 1e900, 0]}]}");
+    CheckRun run = RunContentCheck(assets.Root().string());
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("Scenes/A.json: object 'Object', field 'name': expected a string"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Scenes/B.json: bad JSON: line 2, column 18, at objects[0].position[1]: "),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("2 broken files"), std::string::npos) << run.output;
+}
+
 TEST(ContentTest, TheValidatorRefusesAnEnumerationNumberOutsideItsValues) {
     testing_support::TempAssets assets(R"(["Scenes/A"])");
     assets.Write("Scenes/A.json", R"({"objects": [{"name": "Canvas", "children": [{"name": "Icon", "components": [

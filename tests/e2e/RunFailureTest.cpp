@@ -50,3 +50,31 @@ INSTANTIATE_TEST_SUITE_P(
                                "title screen"}));
 
 }  // namespace
+
+namespace {
+
+// The title's first load goes to a scene file whose object name is a number: the run goes on
+// without it, but its status and last line show that content failed.
+TEST(RunFailureTest, ALaterSceneThatCannotBeBuiltFailsTheRun) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "roadwheel-broken-XXXXXX").string();
+    std::filesystem::path folder = mkdtemp(pattern.data());
+    std::filesystem::path broken = folder / "Broken";
+    std::FILE* file = std::fopen((broken.string() + ".json").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(R"({"objects": [{"name": 1}]})", file);
+    std::fclose(file);
+    std::string scenes = R"(["Scenes/Boot", "Scenes/Loading", ")" + broken.string() +
+                         R"(", "Scenes/InGame", "Scenes/Playground"])";
+    std::string output;
+    int status = RunRoadwheel("--headless --frames 600 --data-dir " + folder.string() + " --setting 'scenes=" +
+                                  scenes + "'",
+                              output);
+    std::filesystem::remove_all(folder);
+    EXPECT_NE(status, 0) << output;
+    EXPECT_NE(output.find("roadwheel: a scene cannot be loaded: " + broken.string() +
+                          ".json: object 'Object', field 'name': expected a string"),
+              std::string::npos)
+        << output;
+}
+
+}  // namespace

@@ -1,3 +1,4 @@
+#include "engine/content/ContentLoader.h"
 #include "engine/content/RecordAsset.h"
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
@@ -130,6 +131,14 @@ TEST_F(ContentLoaderTest, ABrokenFileIsOneErrorNamingFileObjectAndFieldAndLeaves
          "Scenes/A.json: object 'Car', component 'Sample', field 'count': integer 4294967297 is outside -2147483648..2147483647"},
         {"unknown object key", R"({"objects": [{"name": "Car", "positon": [0, 0, 0]}]})",
          "Scenes/A.json: object 'Car', field 'positon': unknown object key"},
+        {"number too large for a double", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "speed": 1e900}]}]})",
+         "Scenes/A.json: bad JSON: line 1, column 73, at objects[0].components[0].speed: "},
+        {"number too large for a float", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "speed": -1e300}]}]})",
+         "Scenes/A.json: object 'Car', component 'Sample', field 'speed': number -1e+300 is out of range"},
+        {"name of the wrong type", R"({"objects": [{"name": 1}]})",
+         "Scenes/A.json: object 'Object', field 'name': expected a string"},
+        {"component list of the wrong type", R"({"objects": [{"name": "Car", "components": {"type": "Sample"}}]})",
+         "Scenes/A.json: object 'Car', field 'components': expected an array"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,6 +152,42 @@ TEST_F(ContentLoaderTest, ABrokenFileIsOneErrorNamingFileObjectAndFieldAndLeaves
         EXPECT_EQ(engine->Scenes().FindByName("Car"), nullptr);
         EXPECT_EQ(g_created, 0);  // no hook ran on anything half-built
     }
+}
+
+// Objects nested `depth` deep: a chain of single children.
+std::string NestedScene(int depth) {
+    std::string scene = R"({"objects": [)";
+    for (int i = 1; i < depth; ++i) scene += R"({"name": "N", "children": [)";
+    scene += R"({"name": "Car"})";
+    for (int i = 1; i < depth; ++i) scene += "]}";
+    return scene + "]}";
+}
+
+TEST_F(ContentLoaderTest, ObjectsNestPastTheLimitOnlyAsAContentError) {
+    const int kLimit = engine::ContentLoader::kMaxNesting;
+    EXPECT_FALSE(Load(NestedScene(kLimit))->Failed());
+    assets.Write("Resources/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    const std::string cases[] = {NestedScene(kLimit + 1), NestedScene(10'000),
+                                 R"({"objects": [{"name": "Car", "template": "Loop"}]})"};
+    for (const std::string& scene : cases) {
+        SCOPED_TRACE(scene.substr(0, 60));
+        log.Clear();
+        EXPECT_TRUE(Load(scene)->Failed());
+        auto errors = log.Texts(engine::LogKind::Error);
+        ASSERT_FALSE(errors.empty());
+        // The file where the limit was passed, the object path there, then the reason.
+        EXPECT_NE(errors.back().find(".json: object '"), std::string::npos) << errors.back();
+        EXPECT_NE(errors.back().find("objects nest deeper than 64 levels"), std::string::npos) << errors.back();
+    }
+}
+
+TEST_F(ContentLoaderTest, AResourcePathTooLongForTheFileSystemIsNotFound) {
+    const std::string path(5000, 'a');
+    EXPECT_EQ(engine->Resources().TryLoad<engine::TextAsset>(path), nullptr);
+    EXPECT_TRUE(Load(R"({"objects": [{"name": "Car", "template": ")" + path + R"("}]})")->Failed());
+    auto errors = log.Texts(engine::LogKind::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back().rfind("Scenes/A.json: object 'Car', field 'template': template 'aaa", 0), 0u) << errors.back();
 }
 
 TEST_F(ContentLoaderTest, ABrokenSceneLeavesTheRunningScenesAsTheyAre) {
