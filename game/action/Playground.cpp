@@ -4,6 +4,7 @@
 #include "game/action/PlaygroundTarget.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 #include <fmt/format.h>
 
@@ -39,6 +40,7 @@ void Playground::OnStrike(int level, engine::Collider& other) {
     std::size_t speedIndex = std::min(static_cast<std::size_t>(level), m_knockBackSpeeds.size() - 1);
     target->KnockBack(charge->Node().Position(), m_knockBackSpeeds[speedIndex]);
     ++m_hitCount;
+    engine::Trace::WriteFormat(kTraceHitFormat, target->Owner().Name(), m_hitCount);
     ShowHits();
 }
 

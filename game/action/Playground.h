@@ -17,6 +17,7 @@ namespace game {
 // the hit label.
 class Playground : public engine::Component {
 public:
+    static constexpr const char* kTraceHitFormat = "hit {0} (hits {1})";
     static constexpr const char* kHitsFormat = "HITS {0}";
     static constexpr const char* kNoActionCollider = "Playground : attack {0} has no ActionCollider";
 

@@ -1,6 +1,7 @@
 #include "game/action/PowerCharge.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/engine/Engine.h"
 
 namespace game {
@@ -40,10 +41,12 @@ void PowerCharge::StartLevel(int a_level) {
     Play(next->m_chargeParticle);
     m_level = a_level;
     m_chargeTime = 0.0f;
+    engine::Trace::WriteFormat(kTraceLevelFormat, a_level + 1);
 }
 
 void PowerCharge::ReleaseCharge() {
     if (ChargeLevel* current = LevelAt(m_level)) {
+        engine::Trace::WriteFormat(kTraceReleaseFormat, m_level + 1);
         Play(current->m_explodeParticle);
         if (current->m_attackCollider) StartTask(CoAttack(m_level));
     }

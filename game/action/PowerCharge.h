@@ -18,6 +18,9 @@ public:
     static constexpr const char* kNoLevels = "PowerCharge : {0} has no charge levels";
     static constexpr const char* kLastLevelTimed = "PowerCharge : {0} last level must have a charge time of 0 or less";
     static constexpr const char* kNoSuchLevel = "PowerCharge : {0} has no level {1}";
+    // Trace lines, levels counted from 1 as a player does.
+    static constexpr const char* kTraceLevelFormat = "charge level {0}";
+    static constexpr const char* kTraceReleaseFormat = "charge release at level {0}";
 
     struct ChargeLevel {
         // Seconds of charging at this level after which the next starts; 0 or less: the last level.

@@ -92,4 +92,18 @@ TEST_F(PlayerReplayTest, ThreeStagesWithInterstitialsOnShowTheTestAdAfterTheThir
     EXPECT_EQ(result.Lines("final ")[0].rfind("final state=InGame stage=4 ", 0), 0u) << result.out;
 }
 
+TEST_F(PlayerReplayTest, InThePlaygroundAChargeHeldToTheThirdLevelAndLetGoBesideATargetHitsIt) {
+    RoadwheelResult result = Play("playground_charge_and_strike.txt", "--playground");
+    ASSERT_EQ(result.exitCode, 0) << result.both;
+    double third = TimeOf(result, " charge level 3");
+    double release = TimeOf(result, " charge release at level 3");
+    double hit = TimeOf(result, " hit TargetMiddle (hits 1)");
+    EXPECT_GT(TimeOf(result, " charge level 2"), TimeOf(result, " charge level 1")) << result.out;
+    EXPECT_GT(third, TimeOf(result, " charge level 2")) << result.out;
+    EXPECT_GT(release, third) << result.out;
+    EXPECT_GE(hit, release) << result.out;
+    EXPECT_EQ(Count(result, " hit TargetMiddle (hits 1)"), 1) << result.out;
+    EXPECT_EQ(Count(result, " (hits 2)"), 0) << "one strike hit more than once: " << result.out;
+}
+
 }  // namespace
