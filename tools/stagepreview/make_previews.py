@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "common"))
 from pngfile import RGB, encode_png  # noqa: E402
+from generated import write_or_check  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
@@ -165,20 +166,7 @@ def outputs():
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    for path, data in outputs().items():
-        current = open(path, "rb").read() if os.path.exists(path) else None
-        if current == data:
-            continue
-        if check:
-            stale.append(path)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-    if stale:
-        sys.exit("stage previews out of date (run tools/stagepreview/make_previews.py):\n  " + "\n  ".join(stale))
+    write_or_check(outputs(), "--check" in sys.argv[1:], "stage previews", "tools/stagepreview/make_previews.py")
 
 
 if __name__ == "__main__":
