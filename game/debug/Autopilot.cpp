@@ -8,6 +8,7 @@
 #include "game/ingame/CourseLine.h"
 #include "game/ingame/InGameManager.h"
 #include "game/ingame/InGameUI.h"
+#include "game/title/StartViewController.h"
 
 #include <fmt/format.h>
 
@@ -48,7 +49,7 @@ glm::vec2 ScreenCentre(const engine::SceneObject& object) {
     return glm::vec2(object.Node().Position());
 }
 
-engine::SceneObject* FindButton(InGameUI& ui, const char* name) {
+engine::SceneObject* FindButton(engine::SceneObject& root, const char* name) {
     std::function<engine::SceneObject*(engine::SceneObject&)> search = [&](engine::SceneObject& object) {
         if (object.Name() == name && object.ActiveInHierarchy()) return &object;
         for (const auto& child : object.Children()) {
@@ -56,8 +57,10 @@ engine::SceneObject* FindButton(InGameUI& ui, const char* name) {
         }
         return static_cast<engine::SceneObject*>(nullptr);
     };
-    return search(ui.Owner());
+    return search(root);
 }
+
+engine::SceneObject* FindButton(InGameUI& ui, const char* name) { return FindButton(ui.Owner(), name); }
 
 // A part of the visit, found once and held while it stays in play (alive, active, not on its
 // way out); found again after a reload.
@@ -106,7 +109,11 @@ void Autopilot::BeforeFrame(engine::Engine& engine) {
     if (CloseTestAd(engine)) return;
     auto* manager = Held(engine, m_parts.manager);
     auto* ui = Held(engine, m_parts.ui);
-    if (manager == nullptr || ui == nullptr) return;  // still booting or reloading
+    if (manager == nullptr || ui == nullptr) {
+        if (auto* startView = Held(engine, m_parts.titleStartView)) StartFromTitleScreen(engine, *startView);
+        return;  // still booting or reloading, or on the title screen
+    }
+    m_titleScreenSince = -1.0;
     switch (m_phase) {
         case Phase::WaitForReload:
             if (manager == m_manager.Get()) return;
@@ -124,6 +131,13 @@ bool Autopilot::CloseTestAd(engine::Engine& engine) {
     if (agent == nullptr || !agent->IsShowingAd()) return false;
     if (agent->Overlay().IsCloseButtonReady()) Tap(engine, agent->Overlay().CloseButton());
     return true;
+}
+
+void Autopilot::StartFromTitleScreen(engine::Engine& engine, StartViewController& startView) {
+    double now = engine.Clock().Time();
+    if (m_titleScreenSince < 0.0) m_titleScreenSince = now;
+    if (now - m_titleScreenSince < kTitlePauseSeconds + m_titlePause) return;
+    if (Tap(engine, FindButton(startView.Owner(), kStartButton))) MadeProgress(engine);
 }
 
 void Autopilot::WaitForTitle(engine::Engine& engine, InGameManager& manager, InGameUI& ui) {

@@ -21,6 +21,7 @@ class InGameManager;
 class InGameUI;
 class CarUserControl;
 class CourseLine;
+class StartViewController;
 
 // Plays stages as a player would, through the real input path only: it presses the on-screen
 // buttons and the steering wheel with queued pointer events (touch the wheel, circle around its
@@ -63,6 +64,8 @@ private:
     // Backing out when stuck: shift to reverse, back for a while, shift to drive again.
     enum class ReverseStep { None, ShiftToReverse, BackOut, ShiftToDrive };
 
+    // On the title screen (a run started with it): a glance, then the start button.
+    void StartFromTitleScreen(engine::Engine& engine, StartViewController& startView);
     void WaitForTitle(engine::Engine& engine, InGameManager& manager, InGameUI& ui);
     void Drive(engine::Engine& engine, InGameManager& manager, InGameUI& ui);
     void AfterEnd(engine::Engine& engine, InGameUI& ui);
@@ -100,9 +103,11 @@ private:
         engine::Handle<InGameUI> ui;
         engine::Handle<CarUserControl> car;
         engine::Handle<CourseLine> course;
+        engine::Handle<StartViewController> titleStartView;
     };
     Parts m_parts;  // found once per visit, not looked up every frame
     double m_phaseStart = -1.0;
+    double m_titleScreenSince = -1.0;  // game time the title screen was first seen; -1 off it
     double m_stageStart = 0.0;
     int m_stage = 0;
     int m_tapStep = 0;

@@ -138,6 +138,20 @@ TEST(AutopilotTest, ThePlaygroundOptionOpensThePlaygroundWhereEveryStrikeHits) {
     std::filesystem::remove_all(dataDir);
 }
 
+TEST(AutopilotTest, StartedOnTheTitleScreenTheAutopilotPressesStartAndPlaysOn) {
+    std::filesystem::path dataDir = MakeDataDir();
+    std::string output;
+    EXPECT_EQ(RunRoadwheel("--headless --title --autoplay 2 --trace --data-dir " + dataDir.string(), output), 0) << output;
+    std::size_t title = output.find("scene ready Title");
+    std::size_t firstDrive = output.find("state InGame");
+    ASSERT_NE(title, std::string::npos) << output;
+    EXPECT_LT(title, firstDrive) << output;
+    EXPECT_NE(output.find("stage 1: cleared"), std::string::npos) << output;
+    EXPECT_NE(output.find("stage 2: cleared"), std::string::npos) << output;
+    EXPECT_NE(output.find("save stage_id = 2"), std::string::npos) << output;
+    std::filesystem::remove_all(dataDir);
+}
+
 TEST(AutopilotTest, ThePlaygroundWithAnotherFirstSceneIsRefused) {
     std::string output;
     int status = RunRoadwheel("--headless --playground --scene Scenes/Boot --frames 1", output);
