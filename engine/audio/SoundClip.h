@@ -17,9 +17,9 @@ class ResourceFolder;
 // A sound clip from the resource folder (WAV or OGG) or made in code. Its name, length and
 // layout are known from the moment it exists; its audio data is loaded and unloaded on
 // request. Clips from the resource folder arrive loading: only the file's headers are read,
-// and the audio system decodes the samples on a worker. An OGG clip longer than
-// kStreamedAboveSeconds is streamed instead: it is loaded as soon as its headers are read, it
-// never holds its samples, and a device decodes it piece by piece as it plays.
+// and the audio system decodes the samples later (on a worker in windowed runs). An OGG clip
+// longer than kStreamedAboveSeconds is streamed instead: it is loaded as soon as its headers
+// are read, it never holds its samples, and a device decodes it piece by piece as it plays.
 class SoundClip : public Asset, public std::enable_shared_from_this<SoundClip> {
 public:
     enum class LoadState { Unloaded, Loading, Loaded, Failed };
