@@ -81,7 +81,9 @@ TEST_F(SoundClipTest, ADamagedOggFileGivesOneErrorNamingItAndWhatIsWrong) {
         auto clip = engine->Resources().Load<SoundClip>(std::string("SE/") + c.name);
         audio_test::RunFrames(*engine, 2);
         EXPECT_EQ(clip == nullptr, c.caughtByTheHeaders) << c.name;
-        if (clip) EXPECT_EQ(clip->State(), LoadState::Failed) << c.name;
+        if (clip) {
+            EXPECT_EQ(clip->State(), LoadState::Failed) << c.name;
+        }
         const std::vector<std::string> errors = log.Texts(LogKind::Error);
         ASSERT_EQ(errors.size(), 1u) << c.name;
         EXPECT_NE(errors[0].find(std::string(c.name) + ".ogg: " + c.reason), std::string::npos) << errors[0];
