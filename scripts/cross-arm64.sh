@@ -53,10 +53,11 @@ build build
 build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
 
 # qemu-user 7.2 on this kind of machine cannot start a thread: a program whose only work is one
-# std::async hangs in pthread_create. The tests that start a worker thread (clip decoding, the
-# sound mixer) or a process that starts one (the kill test) are therefore left out under
-# emulation; they run natively in ./test.sh.
-needs_threads='^(MixerDeviceTest|SoundClipTest)\.|^AudioManagerTest\.(AddSeClipTwice|RemoveClipUnloads|WaitAllClipLoaded)|^PreferenceStore\.WritesSurviveTheProcessBeingKilled$'
+# std::async hangs in pthread_create. Headless runs start none (clips decode on the main thread
+# there), but the tests that start a worker thread on purpose (clip decoding on a worker, the
+# sound mixer) or a process that starts one (the kill test) are left out under emulation; they
+# run natively in ./test.sh.
+needs_threads='^MixerDeviceTest\.|^AudioSystemTest\.ShortClipsDecodeOnAWorker|^PreferenceStore\.WritesSurviveTheProcessBeingKilled$'
 echo "== headless tests on arm64 under qemu-aarch64 (without the tests that start threads)"
 (cd build-arm64 && ctest --output-on-failure -j "$(nproc)" -E "$needs_threads")
 

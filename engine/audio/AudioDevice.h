@@ -3,6 +3,7 @@
 #include "engine/audio/PcmSamples.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 namespace engine {
@@ -18,13 +19,16 @@ public:
     // True when a real sound device is open.
     virtual bool IsOpen() const = 0;
     virtual VoiceId Start(const std::shared_ptr<const PcmSamples>& data, double startSeconds, bool loop, float volume) = 0;
+    // A voice that decodes the file as it plays (SoundStream) from startSeconds.
+    virtual VoiceId StartStream(const std::filesystem::path& file, double startSeconds, bool loop, float volume) = 0;
     virtual void Stop(VoiceId voice) = 0;
     virtual void Pause(VoiceId voice) = 0;
     virtual void Resume(VoiceId voice) = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     // Whether the voice still makes sound (for tests and tools).
     virtual bool IsSounding(VoiceId voice) const = 0;
-    // Once a frame, after the sources have been synchronised.
+    // Once a frame, after the sources have been synchronised (on the main thread: the place
+    // to log what went wrong on the device's own thread).
     virtual void Update() {}
 };
 
@@ -33,6 +37,7 @@ class SilentAudioDevice : public AudioDevice {
 public:
     bool IsOpen() const override { return false; }
     VoiceId Start(const std::shared_ptr<const PcmSamples>&, double, bool, float) override { return 0; }
+    VoiceId StartStream(const std::filesystem::path&, double, bool, float) override { return 0; }
     void Stop(VoiceId) override {}
     void Pause(VoiceId) override {}
     void Resume(VoiceId) override {}

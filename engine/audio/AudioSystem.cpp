@@ -10,18 +10,34 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(bool headless) : m_headless(headless) {
-    if (!headless) {
-        std::string error;
-        m_device = MixerAudioDevice::Open(error);
-        if (!m_device) Log::WarningFormat(kNoDeviceFormat, error);
-    }
-    if (!m_device) m_device = std::make_unique<SilentAudioDevice>();
+namespace {
+
+AudioSystem::OpenedDevice OpenMixerDevice() {
+    AudioSystem::OpenedDevice opened;
+    opened.device = MixerAudioDevice::Open(opened.error);
+    return opened;
+}
+
+bool IsReady(const std::future<AudioSystem::OpenedDevice>& opening) {
+    return opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(bool headless)
+    : m_decodeOnWorker(!headless),
+      m_decoder([](const SoundClip& clip) { return clip.DecodeSource(); }),
+      m_device(std::make_unique<SilentAudioDevice>()) {
+    // The platform has started SDL's video and events already, and nothing else starts an SDL
+    // subsystem during the first frames, so the worker's audio start-up does not race one.
+    if (!headless) SetDeviceWhenOpen(std::async(std::launch::async, OpenMixerDevice));
 }
 
 AudioSystem::~AudioSystem() {
     for (Voice& voice : m_voices) StopVoice(voice);
-    for (PendingLoad& load : m_loads) load.result.wait();
+    for (PendingLoad& load : m_loads) {
+        if (load.result.valid()) load.result.wait();
+    }
 }
 
 void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
@@ -29,12 +45,25 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     m_device = std::move(device);
 }
 
+void AudioSystem::SetDeviceWhenOpen(std::future<OpenedDevice> opening) { m_opening = std::move(opening); }
+
+void AudioSystem::TakeOpenedDevice() {
+    if (!m_opening.valid() || !IsReady(m_opening)) return;
+    OpenedDevice opened = m_opening.get();
+    if (opened.device) SetDevice(std::move(opened.device));
+    else Log::WarningFormat(kNoDeviceFormat, opened.error);
+}
+
 void AudioSystem::Track(AudioSource& source) { m_voices.push_back(Voice{Handle<AudioSource>(&source)}); }
 
 void AudioSystem::QueueLoad(std::shared_ptr<SoundClip> clip) {
     PendingLoad load;
     load.serial = clip->LoadSerial();
-    load.result = std::async(std::launch::async, [clip] { return std::make_shared<const PcmSamples>(clip->DecodeSource()); });
+    if (m_decodeOnWorker) {
+        load.result = std::async(std::launch::async, [clip, decoder = m_decoder] {
+            return std::make_shared<const PcmSamples>(decoder(*clip));
+        });
+    }
     load.clip = std::move(clip);
     m_loads.push_back(std::move(load));
 }
@@ -42,22 +71,24 @@ void AudioSystem::QueueLoad(std::shared_ptr<SoundClip> clip) {
 void AudioSystem::OnInput(Engine&) { FinishLoads(); }
 
 void AudioSystem::FinishLoads() {
-    for (auto it = m_loads.begin(); it != m_loads.end();) {
-        bool ready = m_headless || it->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-        if (!ready) {
-            ++it;
-            continue;
-        }
-        try {
-            it->clip->FinishLoad(it->serial, it->result.get());
-        } catch (const ContentError& error) {
-            it->clip->FailLoad(it->serial, error.what());
-        }
-        it = m_loads.erase(it);
+    std::erase_if(m_loads, [this](PendingLoad& load) { return FinishLoad(load); });
+}
+
+bool AudioSystem::FinishLoad(PendingLoad& load) {
+    const bool onWorker = load.result.valid();
+    if (onWorker && load.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    if (load.serial != load.clip->LoadSerial()) return true;  // abandoned by an unload: nothing to decode or finish
+    try {
+        auto data = onWorker ? load.result.get() : std::make_shared<const PcmSamples>(m_decoder(*load.clip));
+        load.clip->FinishLoad(load.serial, std::move(data));
+    } catch (const ContentError& error) {
+        load.clip->FailLoad(load.serial, error.what());
     }
+    return true;
 }
 
 void AudioSystem::OnEndFrame(Engine& engine) {
+    TakeOpenedDevice();
     // A paused application falls silent on every voice and picks up where it was: its clock is
     // stopped too, so the sources' positions still match the sound.
     const bool appPaused = engine.App().IsPaused() && !engine.App().RunInBackground();
@@ -80,7 +111,9 @@ void AudioSystem::SyncVoice(Voice& voice, AudioSource& source, bool appPaused) {
         StopVoice(voice);
         return;
     }
-    if (!voice.started || voice.playSerial != source.PlaySerial()) StartVoice(voice, source);
+    // A source that plays has a clip: SetClip stops it, and Play without one does nothing.
+    const bool loadEnded = voice.waitingForData && source.Clip()->State() != SoundClip::LoadState::Loading;
+    if (!voice.started || voice.playSerial != source.PlaySerial() || loadEnded) StartVoice(voice, source);
     bool paused = appPaused || playback == AudioSource::Playback::Paused;
     if (paused != voice.paused) {
         if (paused) m_device->Pause(voice.id);
@@ -96,8 +129,14 @@ void AudioSystem::SyncVoice(Voice& voice, AudioSource& source, bool appPaused) {
 void AudioSystem::StartVoice(Voice& voice, AudioSource& source) {
     StopVoice(voice);
     const AssetRef<SoundClip>& clip = source.Clip();
+    const bool loaded = clip && clip->State() == SoundClip::LoadState::Loaded;
     // A clip without loaded data plays silently; its playing state still follows the clock.
-    voice.id = clip && clip->Data() ? m_device->Start(clip->Data(), source.Time(), source.Loop(), source.Volume()) : 0;
+    if (loaded && clip->IsStreamed()) {
+        voice.id = m_device->StartStream(clip->File(), source.Time(), source.Loop(), source.Volume());
+    } else if (loaded && clip->Data()) {
+        voice.id = m_device->Start(clip->Data(), source.Time(), source.Loop(), source.Volume());
+    }
+    voice.waitingForData = clip && clip->State() == SoundClip::LoadState::Loading;
     voice.started = true;
     voice.playSerial = source.PlaySerial();
     voice.paused = false;
@@ -109,6 +148,7 @@ void AudioSystem::StopVoice(Voice& voice) {
     voice.id = 0;
     voice.started = false;
     voice.paused = false;
+    voice.waitingForData = false;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/audio/MixerAudioDevice.h"
 
+#include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -62,12 +63,15 @@ MixerAudioDevice::MixerAudioDevice(int frequency, unsigned short format, int cha
     : m_frequency(frequency),
       m_format(format),
       m_channels(channels),
-      m_bytesPerFrame(SDL_AUDIO_BITSIZE(format) / 8 * channels) {
+      m_bytesPerFrame(SDL_AUDIO_BITSIZE(format) / 8 * channels),
+      m_streams(std::make_unique<StreamMixer>(frequency, format, channels)) {
     Mix_AllocateChannels(m_channelCount);
+    Mix_HookMusic(&MixerAudioDevice::MixStreams, m_streams.get());
 }
 
 MixerAudioDevice::~MixerAudioDevice() {
-    // Channels must be silent before the chunks and bytes they read go away.
+    // Channels and the hook must be silent before the chunks, bytes and streams they read go away.
+    Mix_HookMusic(nullptr, nullptr);
     Mix_HaltChannel(-1);
     m_voices.clear();
     Mix_CloseAudio();
@@ -132,6 +136,23 @@ AudioDevice::VoiceId MixerAudioDevice::Start(const std::shared_ptr<const PcmSamp
     return id;
 }
 
+AudioDevice::VoiceId MixerAudioDevice::StartStream(const std::filesystem::path& file, double startSeconds, bool loop,
+                                                   float volume) {
+    std::unique_ptr<SoundStream> stream;
+    try {
+        stream = SoundStream::Open(file, startSeconds, loop);
+    } catch (const ContentError& error) {
+        Log::ErrorFormat(kStreamFailedFormat, error.what());
+        return 0;
+    }
+    VoiceId id = m_nextVoice++;
+    return m_streams->Add(id, std::move(stream), volume) ? id : 0;
+}
+
+void MixerAudioDevice::MixStreams(void* mixer, unsigned char* out, int bytes) {
+    static_cast<StreamMixer*>(mixer)->Mix(out, bytes);
+}
+
 MixerAudioDevice::Voice* MixerAudioDevice::Find(VoiceId voice) {
     auto it = m_voices.find(voice);
     return it == m_voices.end() ? nullptr : &it->second;
@@ -148,6 +169,10 @@ bool MixerAudioDevice::OwnsChannel(VoiceId id, const Voice& voice) const {
 }
 
 void MixerAudioDevice::Stop(VoiceId id) {
+    if (m_streams->Has(id)) {
+        m_streams->Remove(id);
+        return;
+    }
     Voice* voice = Find(id);
     if (voice == nullptr) return;
     // A finished voice's channel may already play another voice: halt only our own.
@@ -159,6 +184,10 @@ void MixerAudioDevice::Stop(VoiceId id) {
 }
 
 void MixerAudioDevice::Pause(VoiceId id) {
+    if (m_streams->Has(id)) {
+        m_streams->SetPaused(id, true);
+        return;
+    }
     Voice* voice = Find(id);
     if (voice == nullptr || voice->paused) return;
     voice->paused = true;
@@ -166,6 +195,10 @@ void MixerAudioDevice::Pause(VoiceId id) {
 }
 
 void MixerAudioDevice::Resume(VoiceId id) {
+    if (m_streams->Has(id)) {
+        m_streams->SetPaused(id, false);
+        return;
+    }
     Voice* voice = Find(id);
     if (voice == nullptr || !voice->paused) return;
     voice->paused = false;
@@ -173,16 +206,22 @@ void MixerAudioDevice::Resume(VoiceId id) {
 }
 
 void MixerAudioDevice::SetVolume(VoiceId id, float volume) {
+    if (m_streams->Has(id)) {
+        m_streams->SetVolume(id, volume);
+        return;
+    }
     Voice* voice = Find(id);
     if (voice != nullptr && OwnsChannel(id, *voice)) Mix_Volume(voice->channel, MixerVolume(volume));
 }
 
 bool MixerAudioDevice::IsSounding(VoiceId id) const {
+    if (m_streams->Has(id)) return m_streams->IsSounding(id);
     const Voice* voice = Find(id);
     return voice != nullptr && OwnsChannel(id, *voice) && Mix_Playing(voice->channel) != 0 && !voice->paused;
 }
 
 void MixerAudioDevice::Update() {
+    for (const std::string& failure : m_streams->TakeFailures()) Log::ErrorFormat(kStreamFailedFormat, failure);
     // A loop that started past its beginning plays its tail once, then the whole clip looped.
     for (auto& [id, voice] : m_voices) {
         if (!voice.loopChunk || voice.paused || !OwnsChannel(id, voice)) continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/StreamMixer.h"
 
 #include <map>
 #include <memory>
@@ -11,11 +12,17 @@ struct Mix_Chunk;
 
 namespace engine {
 
-// The SDL_mixer backend of windowed runs. Each voice plays on a mixer channel; clip data is
-// converted to the device's format once per clip data and shared by its voices.
+// The SDL_mixer backend of windowed runs. Each voice of clip data plays on a mixer channel;
+// clip data is converted to the device's format once per clip data and shared by its voices.
+// Streamed voices are decoded and mixed on the mixer's audio thread, through its music hook
+// (StreamMixer), so a long clip never sits in memory whole.
 class MixerAudioDevice : public AudioDevice {
 public:
+    static constexpr const char* kStreamFailedFormat = "sound stream stopped early: {0}";
+
     // Opens the default sound device; nullptr (with the reason in error) when there is none.
+    // Any thread may open it (as long as no other thread starts or stops an SDL subsystem
+    // meanwhile); it is then used from one thread.
     static std::unique_ptr<MixerAudioDevice> Open(std::string& error);
     ~MixerAudioDevice() override;
     MixerAudioDevice(const MixerAudioDevice&) = delete;
@@ -23,6 +30,7 @@ public:
 
     bool IsOpen() const override { return true; }
     VoiceId Start(const std::shared_ptr<const PcmSamples>& data, double startSeconds, bool loop, float volume) override;
+    VoiceId StartStream(const std::filesystem::path& file, double startSeconds, bool loop, float volume) override;
     void Stop(VoiceId voice) override;
     void Pause(VoiceId voice) override;
     void Resume(VoiceId voice) override;
@@ -50,6 +58,7 @@ private:
     };
 
     MixerAudioDevice(int frequency, unsigned short format, int channels);
+    static void MixStreams(void* mixer, unsigned char* out, int bytes);
     std::shared_ptr<DeviceSound> Convert(const std::shared_ptr<const PcmSamples>& data);
     int PlayOnFreeChannel(Mix_Chunk* chunk, int loops);
     Voice* Find(VoiceId voice);
@@ -65,6 +74,7 @@ private:
     std::map<VoiceId, Voice> m_voices;
     std::map<int, VoiceId> m_channelOwners;
     std::map<const PcmSamples*, std::weak_ptr<DeviceSound>> m_converted;
+    std::unique_ptr<StreamMixer> m_streams;  // read by the audio thread until the hook is removed
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundDecoder.h"
+#include "engine/audio/SoundStream.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ResourceFolder.h"
 #include "engine/core/Log.h"
@@ -17,8 +18,8 @@ std::shared_ptr<SoundClip> SoundClip::FromFile(const std::filesystem::path& file
     SoundInfo info = SoundDecoder::ReadInfo(file);
     std::shared_ptr<SoundClip> clip(new SoundClip(file.stem().string(), info));
     clip->m_file = file;
-    clip->m_data = std::make_shared<const PcmSamples>(SoundDecoder::Decode(file));
-    clip->m_state = LoadState::Loaded;
+    clip->m_streamed = SoundStream::CanStream(file) && info.LengthSeconds() > kStreamedAboveSeconds;
+    clip->LoadAudioData();
     return clip;
 }
 
@@ -39,8 +40,12 @@ void SoundClip::RegisterWith(ResourceFolder& resources) {
 
 void SoundClip::LoadAudioData() {
     if (m_state == LoadState::Loading || m_state == LoadState::Loaded) return;
-    m_state = LoadState::Loading;
     ++m_loadSerial;
+    if (m_streamed) {
+        m_state = LoadState::Loaded;
+        return;
+    }
+    m_state = LoadState::Loading;
     Engine* engine = Engine::CurrentOrNull();
     AudioSystem* system = engine != nullptr ? engine->System<AudioSystem>() : nullptr;
     if (system != nullptr) {

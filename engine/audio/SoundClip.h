@@ -16,12 +16,18 @@ class ResourceFolder;
 
 // A sound clip from the resource folder (WAV or OGG) or made in code. Its name, length and
 // layout are known from the moment it exists; its audio data is loaded and unloaded on
-// request. Clips from the resource folder arrive with their data loaded.
+// request. Clips from the resource folder arrive loading: only the file's headers are read,
+// and the audio system decodes the samples later (on a worker in windowed runs). An OGG clip
+// longer than kStreamedAboveSeconds is streamed instead: it is loaded as soon as its headers
+// are read, it never holds its samples, and a device decodes it piece by piece as it plays.
 class SoundClip : public Asset, public std::enable_shared_from_this<SoundClip> {
 public:
     enum class LoadState { Unloaded, Loading, Loaded, Failed };
 
-    // Reads the file's layout and decodes its data; throws ContentError naming the file.
+    static constexpr double kStreamedAboveSeconds = 5.0;
+
+    // Reads the file's headers and starts loading its data (LoadAudioData); throws
+    // ContentError naming the file when the headers are missing or broken.
     static std::shared_ptr<SoundClip> FromFile(const std::filesystem::path& file);
     // A clip over samples made in code (generated tones, tests); its data starts loaded.
     static std::shared_ptr<SoundClip> FromSamples(std::string name, PcmSamples samples);
@@ -34,12 +40,19 @@ public:
     int SampleRate() const { return m_info.sampleRate; }
     int Channels() const { return m_info.channels; }
     LoadState State() const { return m_state; }
-    // The decoded samples while loaded; otherwise nullptr.
+    // Played from its file as it plays, never decoded whole.
+    bool IsStreamed() const { return m_streamed; }
+    // The file it was read from; empty for clips made in code.
+    const std::filesystem::path& File() const { return m_file; }
+    // The decoded samples while loaded; otherwise (and always for a streamed clip) nullptr.
     const std::shared_ptr<const PcmSamples>& Data() const { return m_data; }
 
-    // Starts loading the audio data: the audio system finishes it at the start of the next
-    // frame (state Loading until then); without a running audio system it loads at once.
-    // Nothing happens while it is loading or loaded. A failure is logged and leaves Failed.
+    // Starts loading the audio data: the audio system decodes it (on a worker in windowed
+    // runs) and finishes the load at the start of a later frame (the next one headless), state
+    // Loading until then; without a running audio system it loads at once. A streamed clip is
+    // loaded at once, as it has nothing to decode. Nothing happens while it is loading or
+    // loaded. A failure logs one error naming the clip, the file and the reason, and leaves
+    // Failed; the clip then plays silently.
     void LoadAudioData();
     // Drops the audio data (a load in progress is abandoned). Sources that play it go on.
     void UnloadAudioData();
@@ -58,6 +71,7 @@ private:
     std::string m_name;
     SoundInfo m_info;
     std::filesystem::path m_file;                  // empty for clips made in code
+    bool m_streamed = false;
     std::shared_ptr<const PcmSamples> m_source;    // the samples of a clip made in code
     std::shared_ptr<const PcmSamples> m_data;
     LoadState m_state = LoadState::Unloaded;

@@ -1,11 +1,9 @@
 #include "engine/audio/SoundDecoder.h"
 
+#include "engine/audio/SoundStream.h"
 #include "engine/content/ContentError.h"
 
 #include <SDL.h>
-
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
 
 #include <algorithm>
 #include <cstring>
@@ -29,7 +27,7 @@ SoundFileKind KindOf(const fs::path& file) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension == ".wav") return SoundFileKind::Wav;
-    if (extension == ".ogg") return SoundFileKind::Ogg;
+    if (SoundStream::CanStream(file)) return SoundFileKind::Ogg;
     Fail(file, "not a sound file (expected .wav or .ogg)");
 }
 
@@ -78,43 +76,29 @@ SoundInfo ReadWavInfo(const fs::path& file) {
     return SoundInfo{wav.spec.freq, wav.spec.channels, bytesPerFrame > 0 ? wav.length / static_cast<Uint32>(bytesPerFrame) : 0};
 }
 
-struct VorbisCloser {
-    void operator()(stb_vorbis* vorbis) const { stb_vorbis_close(vorbis); }
-};
-using VorbisFile = std::unique_ptr<stb_vorbis, VorbisCloser>;
-
-VorbisFile OpenVorbis(const fs::path& file) {
-    int error = 0;
-    VorbisFile vorbis(stb_vorbis_open_filename(file.string().c_str(), &error, nullptr));
-    if (!vorbis) Fail(file, "cannot be read as OGG Vorbis (decoder error " + std::to_string(error) + ")");
-    return vorbis;
-}
-
-SoundInfo ReadOggInfo(const fs::path& file) {
-    VorbisFile vorbis = OpenVorbis(file);
-    stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
-    return SoundInfo{static_cast<int>(info.sample_rate), info.channels, stb_vorbis_stream_length_in_samples(vorbis.get())};
-}
-
-PcmSamples DecodeOgg(const fs::path& file) {
-    VorbisFile vorbis = OpenVorbis(file);
-    stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
-    PcmSamples pcm;
-    pcm.sampleRate = static_cast<int>(info.sample_rate);
-    pcm.channels = info.channels;
-    pcm.samples.resize(static_cast<std::size_t>(stb_vorbis_stream_length_in_samples(vorbis.get())) *
-                       static_cast<std::size_t>(info.channels));
-    int frames = stb_vorbis_get_samples_short_interleaved(vorbis.get(), info.channels, pcm.samples.data(),
-                                                          static_cast<int>(pcm.samples.size()));
-    pcm.samples.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(info.channels));
-    return pcm;
-}
-
 void CheckUsable(const fs::path& file, int sampleRate, int channels) {
     if (sampleRate <= 0 || channels < 1 || channels > 2) {
         Fail(file, "unsupported sound layout (" + std::to_string(channels) + " channels at " +
                        std::to_string(sampleRate) + " Hz; expected mono or stereo)");
     }
+}
+
+SoundInfo ReadOggInfo(const fs::path& file) {
+    std::unique_ptr<SoundStream> stream = SoundStream::Open(file, 0.0, false);
+    return SoundInfo{stream->SampleRate(), stream->Channels(), stream->FrameCount()};
+}
+
+PcmSamples DecodeOgg(const fs::path& file) {
+    std::unique_ptr<SoundStream> stream = SoundStream::Open(file, 0.0, false);
+    PcmSamples pcm;
+    pcm.sampleRate = stream->SampleRate();
+    pcm.channels = stream->Channels();
+    CheckUsable(file, pcm.sampleRate, pcm.channels);
+    pcm.samples.resize(static_cast<std::size_t>(stream->FrameCount()) * static_cast<std::size_t>(pcm.channels));
+    int frames = stream->Read(pcm.samples.data(), static_cast<int>(stream->FrameCount()));
+    if (stream->Failure()) throw ContentError(*stream->Failure());
+    pcm.samples.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(pcm.channels));
+    return pcm;
 }
 
 }  // namespace

@@ -3,16 +3,24 @@
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/audio/AudioTestSupport.h"
 
+#include "engine/core/Log.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 using engine::AudioDevice;
 using engine::AudioSource;
 using engine::AudioSystem;
+using engine::LogKind;
+using engine::SoundClip;
+using LoadState = engine::SoundClip::LoadState;
 
 namespace {
 
@@ -24,6 +32,11 @@ public:
     VoiceId Start(const std::shared_ptr<const engine::PcmSamples>&, double startSeconds, bool loop, float volume) override {
         m_log.push_back("start " + std::to_string(m_next) + " at " + Round(startSeconds) + (loop ? " loop" : "") +
                         " volume " + Round(volume));
+        return m_next++;
+    }
+    VoiceId StartStream(const std::filesystem::path& file, double startSeconds, bool loop, float volume) override {
+        m_log.push_back("stream " + std::to_string(m_next) + " " + file.filename().string() + " at " + Round(startSeconds) +
+                        (loop ? " loop" : "") + " volume " + Round(volume));
         return m_next++;
     }
     void Stop(VoiceId voice) override { m_log.push_back("stop " + std::to_string(voice)); }
@@ -49,10 +62,10 @@ protected:
         source = engine->CreateObject("Speaker")->AddComponent<AudioSource>();
         source->SetClip(audio_test::ToneClip("Half", 0.5));
     }
+    std::vector<std::string> calls;  // outlives the engine, whose end stops the device's voices
     audio_test::TempAssets assets;
     std::unique_ptr<engine::Engine> engine;
     AudioSource* source = nullptr;
-    std::vector<std::string> calls;
 };
 
 // Played between frames, a source has run one frame (1/60 s) when the next frame ends and
@@ -104,6 +117,101 @@ TEST_F(AudioSystemTest, AClipWithoutLoadedDataPlaysSilentlyOnTheClock) {
     EXPECT_TRUE(calls.empty());
 }
 
+// Loads on a worker finish at the first frame start after their decode; the worker is held at a
+// gate, so the load is seen in progress whatever the machine's speed.
+TEST_F(AudioSystemTest, ShortClipsDecodeOnAWorkerAndASourceWaitingForOneStartsWhenItArrives) {
+    AudioSystem& audio = *engine->System<AudioSystem>();
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    std::atomic<std::thread::id> decodedOn;
+    audio.SetDecodeOnWorker(true);
+    audio.SetDecoder([opened, &decodedOn](const SoundClip&) {
+        opened.wait();
+        decodedOn = std::this_thread::get_id();
+        return audio_test::Tone(0.5);
+    });
+    source->Clip()->UnloadAudioData();
+    source->Clip()->LoadAudioData();
+    source->SetLoop(true);
+    source->Play();
+    audio_test::RunFrames(*engine, 3);
+    const LoadState whileDecoding = source->Clip()->State();
+    const std::vector<std::string> callsWhileDecoding = calls;
+    gate.set_value();
+    for (int frames = 0; frames < 100000 && source->Clip()->State() == LoadState::Loading; ++frames) {
+        std::this_thread::yield();
+        engine->RunFrame();
+    }
+    EXPECT_EQ(whileDecoding, LoadState::Loading);
+    EXPECT_TRUE(callsWhileDecoding.empty()) << "it plays silently on the clock meanwhile";
+    EXPECT_EQ(source->Clip()->State(), LoadState::Loaded);
+    EXPECT_NE(decodedOn.load(), std::this_thread::get_id());
+    const std::string position = std::to_string(static_cast<int>(source->Time() * 100 + 0.5)) + "%";
+    EXPECT_EQ(calls, (std::vector<std::string>{"start 1 at " + position + " loop volume 100%"}));
+}
+
+TEST(AudioSystemContent, TheMusicPlaysFromItsFileAndEffectsFromTheirSamples) {
+    std::vector<std::string> calls;
+    engine::EngineOptions options;
+    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
+    engine::Engine engine(std::move(options));
+    engine.System<AudioSystem>()->SetDevice(std::make_unique<RecordingDevice>(calls));
+    auto music = engine.Resources().Load<SoundClip>("BGM/Varnel_OutGame");
+    auto effect = engine.Resources().Load<SoundClip>("SE/Ostrim_StartGoal");
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(effect, nullptr);
+    auto* bgm = engine.CreateObject("Bgm")->AddComponent<AudioSource>();
+    bgm->SetLoop(true);
+    bgm->SetClip(music);
+    bgm->Play();
+    auto* se = engine.CreateObject("Se")->AddComponent<AudioSource>();
+    se->SetClip(effect);
+    se->Play();
+    engine.RunFrame();
+    EXPECT_TRUE(music->IsStreamed());
+    EXPECT_EQ(music->State(), LoadState::Loaded);
+    EXPECT_EQ(music->Data(), nullptr) << "the music's samples are never held whole";
+    EXPECT_FALSE(effect->IsStreamed());
+    ASSERT_NE(effect->Data(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stream 1 Varnel_OutGame.ogg at 2% loop volume 100%", "start 2 at 2% volume 100%"}));
+}
+
+// Windowed runs open their device on a worker; a promise stands in for it here.
+class DeviceOpeningTest : public AudioSystemTest {
+protected:
+    DeviceOpeningTest() {
+        audio.SetDevice(std::make_unique<engine::SilentAudioDevice>());
+        audio.SetDeviceWhenOpen(opening.get_future());
+    }
+    AudioSystem& audio = *engine->System<AudioSystem>();
+    std::promise<AudioSystem::OpenedDevice> opening;
+};
+
+TEST_F(DeviceOpeningTest, SourcesStillPlayingWhenTheDeviceOpensStartThereWhereTheClockIs) {
+    source->SetLoop(true);
+    source->Play();
+    auto* blip = engine->CreateObject("Blip")->AddComponent<AudioSource>();
+    blip->SetClip(audio_test::ToneClip("Blip", 0.1));
+    blip->Play();
+    audio_test::RunFrames(*engine, 12);
+    EXPECT_TRUE(audio.IsDeviceOpening());
+    opening.set_value({std::make_unique<RecordingDevice>(calls), ""});
+    engine->RunFrame();
+    EXPECT_FALSE(audio.IsDeviceOpening());
+    // 13 frames in: the loop sounds from 0.217 s; the 0.1 s blip is over and is not heard.
+    EXPECT_EQ(calls, (std::vector<std::string>{"start 1 at 22% loop volume 100%"}));
+}
+
+TEST_F(DeviceOpeningTest, ADeviceThatCannotOpenGivesOneWarningAndTheSourcesPlayOnSilently) {
+    source->Play();
+    engine::LogCapture log;
+    opening.set_value({nullptr, "no card"});
+    audio_test::RunFrames(*engine, 2);
+    EXPECT_EQ(log.Texts(LogKind::Warning), (std::vector<std::string>{"no sound device, playing silently: no card"}));
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_FALSE(audio.Device().IsOpen());
+}
+
 TEST(AudioSystemHeadless, AHeadlessRunOpensNoSoundDevice) {
     ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     audio_test::TempAssets assets;
@@ -114,6 +222,7 @@ TEST(AudioSystemHeadless, AHeadlessRunOpensNoSoundDevice) {
     audio_test::RunFrames(*engine, 5);
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_FALSE(engine->System<AudioSystem>()->Device().IsOpen());
+    EXPECT_FALSE(engine->System<AudioSystem>()->IsDeviceOpening());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
@@ -163,6 +272,18 @@ TEST_F(MixerDeviceTest, MoreVoicesThanChannelsGrowTheMixer) {
     std::vector<AudioDevice::VoiceId> voices;
     for (int i = 0; i < 40; ++i) voices.push_back(device->Start(tone, 0.0, true, 0.1f));
     for (AudioDevice::VoiceId voice : voices) EXPECT_TRUE(device->IsSounding(voice));
+}
+
+TEST_F(MixerDeviceTest, AStreamedVoicePausesResumesAndStops) {
+    AudioDevice::VoiceId music = device->StartStream(audio_test::MusicFile(), 29.0, true, 0.5f);
+    ASSERT_NE(music, 0u);
+    EXPECT_TRUE(device->IsSounding(music));
+    device->Pause(music);
+    EXPECT_FALSE(device->IsSounding(music));
+    device->Resume(music);
+    EXPECT_TRUE(device->IsSounding(music));
+    device->Stop(music);
+    EXPECT_FALSE(device->IsSounding(music));
 }
 
 TEST_F(MixerDeviceTest, EmptyDataMakesNoVoice) {

@@ -32,6 +32,11 @@ inline std::shared_ptr<engine::SoundClip> ToneClip(const std::string& name, doub
     return engine::SoundClip::FromSamples(name, Tone(seconds));
 }
 
+// The game's music: the one long OGG file at hand (30 s, 44.1 kHz stereo).
+inline std::filesystem::path MusicFile() {
+    return std::filesystem::path(ROADWHEEL_ASSETS_DIR) / "Resources" / "BGM" / "Varnel_OutGame.ogg";
+}
+
 // Writes a 16-bit PCM WAV file.
 inline void WriteWav(const std::filesystem::path& file, const engine::PcmSamples& pcm) {
     std::filesystem::create_directories(file.parent_path());
