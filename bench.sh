@@ -11,6 +11,8 @@ log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 for program in build-release/bench/*; do
   [ -x "$program" ] && [ -f "$program" ] || continue
+  # The windowed floor needs a display and takes its own options.
+  [ "$(basename "$program")" = bare_frame ] && continue
   echo "== $(basename "$program")"
   "$program" "$@" | tee -a "$log"
 done
