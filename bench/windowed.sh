@@ -2,14 +2,15 @@
 # The windowed pairs: the game against the bare SDL + GL frame (bench/floor/BareFrame.cpp) with the
 # game's own draw calls and triangles, uncapped, under a virtual X server with Mesa's software
 # renderer, at 540 × 960 and 1080 × 1920. Prints each run's figures and the ratios of the medians.
-#   bench/windowed.sh [BUILD_DIR]      (default build-release; RUNS=3 FRAMES=600 SIZES="540x960 1080x1920")
+#   bench/windowed.sh [BUILD_DIR]   (default build-release; RUNS=3 FRAMES=600 SIZES="540x960 1080x1920",
+#                                    GAME=another roadwheel to measure)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-release}"
 runs="${RUNS:-3}"
 frames="${FRAMES:-600}"
 sizes="${SIZES:-540x960 1080x1920}"
-game="$build/app/roadwheel"
+game="${GAME:-$build/app/roadwheel}"
 bare="$build/bench/bare_frame"
 command -v xvfb-run >/dev/null || { echo "windowed pairs: xvfb-run is not installed (scripts/setup.sh)" >&2; exit 1; }
 [ -x "$game" ] && [ -x "$bare" ] || { echo "windowed pairs: build $game and $bare first" >&2; exit 1; }
