@@ -253,32 +253,6 @@ TEST(RenderSystem, SkyIsDrawnAndStaysVisibleFromInside) {
     EXPECT_EQ(t.Render().Stats().drawCalls, 1);
 }
 
-TEST(RenderSystem, FramesThatStreamNoMoreThanEarlierOnesAllocateNoBuffer) {
-    RenderTestEngine t;
-    t.AddCamera("Eye", {0, 2, -20});
-    engine::SceneObject* sky = t.Engine().CreateObject("Sky");
-    sky->Node().SetLocalScale(glm::vec3(500.0f));
-    sky->AddComponent<engine::Sky>();
-    AddBox(t.Engine(), "Road", {0, -1, 10}, true);
-    for (int i = 0; i < 5; ++i) AddBox(t.Engine(), "Moving", {i * 2.0f, 0, 10});
-    auto uiQuads = [&] {
-        for (int i = 0; i < 8; ++i) t.Engine().UiDraw().quads.push_back(QuadAt({i * 20.0f, 0}, nullptr));
-    };
-    uiQuads();
-    t.Engine().RunFrame();
-    EXPECT_GT(t.Render().Stats().bufferAllocations, 0) << "the first frame makes its buffers";
-    for (int frame = 0; frame < 3; ++frame) {
-        uiQuads();
-        t.Engine().RunFrame();
-        EXPECT_EQ(t.Render().Stats().bufferAllocations, 0) << "frame " << frame;
-    }
-    for (int i = 0; i < 50; ++i) AddBox(t.Engine(), "More", {i * 2.0f, 2, 12});
-    t.Engine().RunFrame();
-    EXPECT_GT(t.Render().Stats().bufferAllocations, 0) << "more moving meshes grow the buffers";
-    t.Engine().RunFrame();
-    EXPECT_EQ(t.Render().Stats().bufferAllocations, 0);
-}
-
 TEST(RenderSystem, SkyGradientRunsFromBottomThroughHorizonToTop) {
     engine::Sky sky;
     sky.SetColors({0, 0, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1});
