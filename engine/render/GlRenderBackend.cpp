@@ -28,6 +28,9 @@ out vec4 v_color;
 #ifdef TEXTURED
 out vec2 v_uv;
 #endif
+#ifdef SOME_PLAIN
+flat out float v_sampled;  // 0 for the plain quads of a UI run (their normal's z)
+#endif
 #ifdef LIT
 out vec3 v_normal;
 #endif
@@ -38,6 +41,9 @@ void main() {
     v_color = a_color;
 #ifdef TEXTURED
     v_uv = a_uv;
+#endif
+#ifdef SOME_PLAIN
+    v_sampled = a_normal.z;
 #endif
 #ifdef LIT
     v_normal = a_normal;
@@ -58,6 +64,9 @@ in vec4 v_color;
 in vec2 v_uv;
 uniform sampler2D u_texture;
 #endif
+#ifdef SOME_PLAIN
+flat in float v_sampled;
+#endif
 #ifdef LIT
 in vec3 v_normal;
 uniform vec3 u_lightDirection;
@@ -73,7 +82,9 @@ uniform vec3 u_cameraPosition;
 out vec4 fragColor;
 void main() {
     vec4 color = v_color;
-#ifdef TEXTURED
+#ifdef SOME_PLAIN
+    color *= v_sampled > 0.5 ? texture(u_texture, v_uv) : vec4(1.0);
+#elif defined(TEXTURED)
     color *= texture(u_texture, v_uv);
 #endif
 #ifdef LIT
@@ -109,7 +120,7 @@ GlRenderBackend::GlRenderBackend() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     // The shader every frame starts with (the UI's, textured): a broken shader shows at once.
-    ProgramFor(kTextured);
+    ProgramFor(kTextured | kSomePlain);
 }
 
 // The GL names go with the slots; the textures that outlive the backend are told to forget it.
@@ -130,6 +141,7 @@ GlRenderBackend::Program& GlRenderBackend::ProgramFor(unsigned variant) {
     if ((variant & kLit) != 0) defines += "#define LIT\n";
     if ((variant & kFogged) != 0) defines += "#define FOGGED\n";
     if ((variant & kAtFarPlane) != 0) defines += "#define AT_FAR_PLANE\n";
+    if ((variant & kSomePlain) != 0) defines += "#define SOME_PLAIN\n";
     entry.program = std::make_unique<GlProgram>(defines + kVertexShader, defines + kFragmentShader);
     const GlProgram& program = *entry.program;
     entry.uViewProjection = program.Uniform("u_viewProjection");
@@ -263,14 +275,19 @@ GLuint GlRenderBackend::TextureName(const Texture* texture) {
     return slot.name.Name();
 }
 
-void GlRenderBackend::ApplyState(const DrawState& state) {
+void GlRenderBackend::ApplyState(const DrawState& state, unsigned extraVariant) {
     // Texture pixels may change only between frames, so the same state within a pass needs nothing.
-    if (m_appliedValid && state == m_applied) return;
+    if (m_appliedValid && state == m_applied && extraVariant == m_appliedExtra) return;
     m_applied = state;
+    m_appliedExtra = extraVariant;
     m_appliedValid = true;
     const GLuint texture = TextureName(state.texture);
-    unsigned variant = 0;
-    if (texture != m_white.Name()) variant |= kTextured;
+    unsigned variant = extraVariant;
+    if (texture != m_white.Name()) {
+        variant |= kTextured;
+    } else {
+        variant &= ~kSomePlain;  // nothing is sampled at all
+    }
     if (state.lit) variant |= kLit;
     // Fog switched off in the scene changes no pixel: the shader without it serves.
     if (state.fogged && m_pass.lighting.fogEnabled) variant |= kFogged;
@@ -362,8 +379,10 @@ void GlRenderBackend::DrawUi(const UiDrawList& list, glm::ivec2 screenPixels) {
         const UiQuad& quad = list.quads[index];
         auto base = static_cast<std::uint32_t>(m_uiVertices.size());
         std::uint32_t color = PackColor(quad.color);
+        // The normal's z tells the shader of a run whether the quad samples the run's texture.
+        glm::vec3 normal(0.0f, 0.0f, quad.texture != nullptr ? 1.0f : 0.0f);
         for (int corner = 0; corner < 4; ++corner) {
-            m_uiVertices.push_back({glm::vec3(quad.corners[corner], 0.0f), {0, 0, 1}, quad.uvs[corner], color});
+            m_uiVertices.push_back({glm::vec3(quad.corners[corner], 0.0f), normal, quad.uvs[corner], color});
         }
         m_uiIndices.insert(m_uiIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
@@ -373,7 +392,7 @@ void GlRenderBackend::DrawUi(const UiDrawList& list, glm::ivec2 screenPixels) {
     const std::size_t offset = Stream(m_uiVertices, m_uiIndices.data(), m_uiIndices.size());
     for (const UiRun& run : runs) {
         // Quads may be mirrored by negative scales, so nothing is culled.
-        ApplyState({run.texture, false, false, true, false, false});
+        ApplyState({run.texture, false, false, true, false, false}, run.texture != nullptr ? kSomePlain : 0u);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(offset + run.firstQuad * 6 * sizeof(std::uint32_t)));
         ++m_drawCalls;

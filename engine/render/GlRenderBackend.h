@@ -64,7 +64,15 @@ private:
         glm::vec3 cameraPosition{0.0f};
         std::uint64_t serial = 0;
     };
-    enum VariantBits : unsigned { kTextured = 1, kLit = 2, kFogged = 4, kAtFarPlane = 8, kVariantCount = 16 };
+    // kSomePlain: a UI run whose plain quads (normal z 0) do not sample its texture.
+    enum VariantBits : unsigned {
+        kTextured = 1,
+        kLit = 2,
+        kFogged = 4,
+        kAtFarPlane = 8,
+        kSomePlain = 16,
+        kVariantCount = 32
+    };
 
     static void SetUpVertexLayout(Geometry& geometry);
     void BeginPass(const glm::mat4& viewProjection, const LightingState& lighting, const glm::vec3& cameraPosition);
@@ -77,13 +85,14 @@ private:
     std::size_t Stream(const std::vector<MeshVertex>& vertices, const std::uint32_t* indices, std::size_t indexCount);
     void Upload(Geometry& geometry, const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices);
     GLuint TextureName(const Texture* texture);
-    void ApplyState(const DrawState& state);
+    void ApplyState(const DrawState& state, unsigned extraVariant = 0);
     void ReleaseTexture(const Texture& texture) override;
 
     std::array<Program, kVariantCount> m_programs;
     GLuint m_currentProgram = 0;
     PassUniforms m_pass;
     DrawState m_applied;          // the state the context is in, while m_appliedValid
+    unsigned m_appliedExtra = 0;
     bool m_appliedValid = false;
     Geometry m_stream;
     StreamSpace m_streamSpace;

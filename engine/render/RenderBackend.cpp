@@ -22,15 +22,18 @@ const std::vector<UiRun>& UiBatcher::Batch(const UiDrawList& list) {
         const glm::vec2* c = quad.corners;
         Box box{glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])), glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]))};
         m_boxes[i] = box;
-        // Walk back over the runs drawn after the candidate: any quad it overlaps there must stay
-        // under it, so the first overlap ends the search.
+        // A plain quad needs no texture: it joins the run drawn last, whatever that run samples.
+        // A textured one walks back over the runs drawn after its candidate run: any quad it
+        // overlaps there must stay under it, so the first overlap ends the search.
         Group* target = nullptr;
-        for (std::size_t g = m_groupCount; g-- > 0;) {
-            if (m_groups[g].texture == quad.texture) {
+        if (quad.texture == nullptr && m_groupCount > 0) target = &m_groups[m_groupCount - 1];
+        for (std::size_t g = m_groupCount; target == nullptr && g-- > 0;) {
+            if (m_groups[g].texture == quad.texture || m_groups[g].texture == nullptr) {
                 target = &m_groups[g];
+                target->texture = quad.texture;
+            } else if (OverlapsGroup(m_groups[g], box)) {
                 break;
             }
-            if (OverlapsGroup(m_groups[g], box)) break;
         }
         if (target == nullptr) {
             if (m_groupCount == m_groups.size()) m_groups.emplace_back();

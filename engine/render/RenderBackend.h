@@ -83,16 +83,18 @@ public:
     virtual bool DrawsPixels() const { return true; }
 };
 
-// A run of UI quads drawn with one texture in one call.
+// A run of UI quads drawn with one texture in one call; its plain quads (no texture of their
+// own) do not sample it.
 struct UiRun {
-    const Texture* texture;
+    const Texture* texture;  // nullptr: every quad of the run is plain
     std::size_t firstQuad;  // into UiBatcher::Order()
     std::size_t quadCount;
 };
 
-// Puts a frame's UI quads into as few runs of one texture as keep the picture: a quad joins
-// the last earlier run of its texture when it overlaps no quad drawn after that run (quads
-// that do not overlap may be drawn in either order). Keeps its storage from frame to frame.
+// Puts a frame's UI quads into as few runs of one texture as keep the picture: a textured
+// quad joins the last earlier run of its texture (or of plain quads only) when it overlaps no
+// quad drawn after that run (quads that do not overlap may be drawn in either order); a plain
+// quad joins the last run. Keeps its storage from frame to frame.
 class UiBatcher {
 public:
     const std::vector<UiRun>& Batch(const UiDrawList& list);

@@ -180,16 +180,17 @@ TEST(RenderSystem, OverlappingUiQuadsAreDrawnInTheirOrderInRunsOfOneTexture) {
     }
     engine::UiBatcher batcher;
     const std::vector<engine::UiRun>& runs = batcher.Batch(list);
-    ASSERT_EQ(runs.size(), 4u);
+    ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].quadCount, 2u);
     EXPECT_EQ(runs[1].texture, b.get());
-    EXPECT_EQ(runs[3].firstQuad, 4u);
+    EXPECT_EQ(runs[1].quadCount, 2u) << "the plain quad is drawn with the run before it";
+    EXPECT_EQ(runs[2].firstQuad, 4u);
     EXPECT_EQ(batcher.Order(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4}));
 }
 
 struct UiBatchCase {
     const char* name;
-    std::vector<std::pair<glm::vec2, char>> quads;  // bottom-left corner of a 10 × 10 quad, its texture
+    std::vector<std::pair<glm::vec2, char>> quads;  // bottom-left corner of a 10 × 10 quad, its texture ('-': plain)
     std::vector<std::uint32_t> order;
     std::size_t runs;
 };
@@ -200,7 +201,9 @@ TEST_P(UiBatchTest, QuadsJoinAnEarlierRunOfTheirTextureOnlyOverWhatTheyDoNotOver
     auto a = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
     auto b = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
     engine::UiDrawList list;
-    for (const auto& [corner, name] : GetParam().quads) list.quads.push_back(QuadAt(corner, name == 'a' ? a.get() : b.get()));
+    for (const auto& [corner, name] : GetParam().quads) {
+        list.quads.push_back(QuadAt(corner, name == 'a' ? a.get() : name == 'b' ? b.get() : nullptr));
+    }
     engine::UiBatcher batcher;
     EXPECT_EQ(batcher.Batch(list).size(), GetParam().runs);
     EXPECT_EQ(batcher.Order(), GetParam().order);
@@ -216,7 +219,11 @@ INSTANTIATE_TEST_SUITE_P(
         UiBatchCase{"OverWhatCameBetween", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{25, 5}, 'a'}}, {0, 1, 2}, 3},
         // Edges that only touch do not overlap.
         UiBatchCase{"TouchingEdges", {{{0, 0}, 'a'}, {{10, 0}, 'b'}, {{20, 0}, 'a'}}, {0, 2, 1}, 2},
-        UiBatchCase{"OneTexture", {{{0, 0}, 'a'}, {{5, 5}, 'a'}, {{50, 50}, 'a'}}, {0, 1, 2}, 1}),
+        UiBatchCase{"OneTexture", {{{0, 0}, 'a'}, {{5, 5}, 'a'}, {{50, 50}, 'a'}}, {0, 1, 2}, 1},
+        // A plain panel under text, a textured button on it, text on the button: the plain
+        // panel takes the text's texture and the button's text stays over the button.
+        UiBatchCase{"PlainPanelsJoinAnyRun", {{{0, 0}, '-'}, {{2, 2}, 'a'}, {{4, 4}, 'b'}, {{5, 5}, 'a'}, {{50, 0}, '-'}},
+                    {0, 1, 2, 3, 4}, 3}),
     [](const ::testing::TestParamInfo<UiBatchCase>& info) { return std::string(info.param.name); });
 
 TEST(RenderSystem, SkyIsDrawnAfterTheOpaqueGeometryAtTheFarPlaneAndBeforeBlendedGeometry) {

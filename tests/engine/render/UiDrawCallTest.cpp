@@ -20,14 +20,14 @@ void MakeButtons(testsupport::UiWorld& world, engine::SceneObject* canvas, int c
     }
 }
 
-TEST(UiDrawCalls, ButtonsOfOnePlainBackgroundUnderLabelsOfOneFontTakeTwoDrawCalls) {
+TEST(UiDrawCalls, ButtonsOfPlainBackgroundsUnderLabelsOfOneFontTakeOneDrawCall) {
     for (int count : {1, 3, 8}) {
         testsupport::UiWorld world;
         MakeButtons(world, world.MakeCanvas(), count);
         world.engine.RunFrame();
         const engine::RenderStats& stats = world.engine.System<engine::RenderSystem>()->Stats();
         EXPECT_GT(stats.uiQuads, count * 2) << count << " buttons";
-        EXPECT_EQ(stats.drawCalls, 2) << count << " buttons";
+        EXPECT_EQ(stats.drawCalls, 1) << count << " buttons";
     }
 }
 
