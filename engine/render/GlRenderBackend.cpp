@@ -256,23 +256,47 @@ GLuint GlRenderBackend::TextureName(const Texture* texture) {
         texture->gpuOwner = this;
     }
     TextureSlot& slot = m_textures[texture];
-    if (slot.version != texture->Version()) {
-        glBindTexture(GL_TEXTURE_2D, slot.name.Name());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // New pixels of the same size go into the storage the texture has.
-        if (slot.version != 0 && slot.width == texture->Width() && slot.height == texture->Height()) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->Width(), texture->Height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                            texture->Pixels().data());
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, texture->Pixels().data());
-        }
-        SetSamplerParameters();
-        slot.version = texture->Version();
-        slot.width = texture->Width();
-        slot.height = texture->Height();
-    }
+    if (slot.version != texture->Version()) UploadPixels(slot, *texture);
     return slot.name.Name();
+}
+
+// White pixels that differ only in alpha (the font atlases) are kept as one channel, a quarter
+// of the memory, read back as white with that alpha.
+void GlRenderBackend::UploadPixels(TextureSlot& slot, const Texture& texture) {
+    const std::vector<std::uint8_t>& rgba = texture.Pixels();
+    bool alphaOnly = true;
+    for (std::size_t i = 0; i < rgba.size() && alphaOnly; i += 4) {
+        alphaOnly = rgba[i] == 255 && rgba[i + 1] == 255 && rgba[i + 2] == 255;
+    }
+    std::vector<std::uint8_t> alpha;
+    const void* pixels = rgba.data();
+    if (alphaOnly) {
+        alpha.resize(rgba.size() / 4);
+        for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+        pixels = alpha.data();
+    }
+    const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
+    glBindTexture(GL_TEXTURE_2D, slot.name.Name());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // New pixels of the same size and kind go into the storage the texture has.
+    if (slot.version != 0 && slot.width == texture.Width() && slot.height == texture.Height() &&
+        slot.alphaOnly == alphaOnly) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), format, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, alphaOnly ? GL_R8 : GL_RGBA8, texture.Width(), texture.Height(), 0, format,
+                     GL_UNSIGNED_BYTE, pixels);
+        const GLint swizzle[4] = {alphaOnly ? GL_ONE : GL_RED, alphaOnly ? GL_ONE : GL_GREEN,
+                                  alphaOnly ? GL_ONE : GL_BLUE, alphaOnly ? GL_RED : GL_ALPHA};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+    }
+    SetSamplerParameters();
+    slot.version = texture.Version();
+    slot.width = texture.Width();
+    slot.height = texture.Height();
+    slot.alphaOnly = alphaOnly;
 }
 
 void GlRenderBackend::ApplyState(const DrawState& state, unsigned extraVariant) {

@@ -48,6 +48,7 @@ private:
         std::uint64_t version = 0;
         int width = 0;
         int height = 0;
+        bool alphaOnly = false;  // kept as one channel
         GlTexture name;
     };
     // One shader variant and where its uniforms are.
@@ -85,6 +86,7 @@ private:
     std::size_t Stream(const std::vector<MeshVertex>& vertices, const std::uint32_t* indices, std::size_t indexCount);
     void Upload(Geometry& geometry, const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices);
     GLuint TextureName(const Texture* texture);
+    void UploadPixels(TextureSlot& slot, const Texture& texture);
     void ApplyState(const DrawState& state, unsigned extraVariant = 0);
     void ReleaseTexture(const Texture& texture) override;
 
