@@ -16,6 +16,8 @@ for program in build-release/bench/*; do
   echo "== $(basename "$program")"
   "$program" "$@" | tee -a "$log"
 done
+echo "== windowed pairs"
+bash bench/windowed.sh build-release | tee -a "$log" || echo "windowed pairs: not measured (see above)"
 echo "== ratios against the floor"
 grep '^ratio' "$log" || true
 # The physics step through the engine against the same world in raw Bullet (CPU time columns).

@@ -17,6 +17,10 @@ namespace {
 // Taken while the program starts, before main: the closest this program sees of its exec.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
+// A frame longer than this shows as a stutter; the first second (shaders, first uploads) is excused.
+constexpr double kSlowFrameSeconds = 0.033;
+constexpr double kSettleSeconds = 1.0;
+
 double Milliseconds(double seconds) { return seconds * 1000.0; }
 
 // The nearest-rank percentile of sorted values (0 when there are none).
@@ -45,13 +49,19 @@ void FrameStats::OnTraceLine(const std::string& line) {
 void FrameStats::OnEndFrame(engine::Engine&) {
     const Clock::time_point now = Clock::now();
     const double cpu = engine::ThreadCpuSeconds();
+    const double processCpu = engine::ProcessCpuSeconds();
     if (m_frames == 0) {
         m_firstFrameSeconds = std::chrono::duration<double>(now - kProgramStart).count();
+        m_firstFrameEnd = now;
     } else {
         const double waitCpu = m_platform.LastWaitCpuSeconds();
-        m_frameSeconds.push_back(std::chrono::duration<double>(now - m_lastFrameEnd).count());
+        const double seconds = std::chrono::duration<double>(now - m_lastFrameEnd).count();
+        m_frameSeconds.push_back(seconds);
         m_ownCpuSeconds += cpu - m_lastCpuSeconds - waitCpu;
         m_waitCpuSeconds += waitCpu;
+        m_otherThreadsCpuSeconds += (processCpu - m_lastProcessCpuSeconds) - (cpu - m_lastCpuSeconds);
+        const bool settled = std::chrono::duration<double>(now - m_firstFrameEnd).count() > kSettleSeconds;
+        if (settled && seconds > kSlowFrameSeconds) ++m_slowFrames;
     }
     if (m_render != nullptr) {
         m_drawCalls += m_render->Stats().drawCalls;
@@ -60,6 +70,7 @@ void FrameStats::OnEndFrame(engine::Engine&) {
     ++m_frames;
     m_lastFrameEnd = now;
     m_lastCpuSeconds = cpu;
+    m_lastProcessCpuSeconds = processCpu;
 }
 
 std::vector<std::string> FrameStats::Describe() const {
@@ -75,6 +86,7 @@ std::vector<std::string> FrameStats::Describe() const {
         fmt::format(kCpuFormat, Milliseconds(m_ownCpuSeconds / timed), Milliseconds(m_waitCpuSeconds / timed),
                     m_drawCalls / frames, m_triangles / frames),
         fmt::format(kStartFormat, Milliseconds(m_firstFrameSeconds), title),
+        fmt::format(kThreadsFormat, Milliseconds(m_otherThreadsCpuSeconds / timed), m_slowFrames),
     };
 }
 

@@ -17,7 +17,7 @@ class RenderSystem;
 namespace app {
 
 // What --frame-stats measures: each frame's wall time and the main thread's CPU outside the
-// frame limiter, the draw calls and triangles drawn, and how long the program took from its
+// frame limiter, the CPU of the process's other threads, the draw calls and triangles drawn, and how long the program took from its
 // start to the first frame and to the title. Added as the last system, so a frame is measured
 // from the end of one to the end of the next.
 class FrameStats : public engine::EngineSystem {
@@ -29,6 +29,8 @@ public:
         "{2:.1f} draw calls and {3:.0f} triangles per frame";
     static constexpr const char* kStartFormat = "frame stats: program start to first frame {0:.1f} ms, to Title {1}";
     static constexpr const char* kNotReached = "not reached";
+    static constexpr const char* kThreadsFormat =
+        "frame stats: other threads' CPU {0:.3f} ms per frame; {1} frames over 33 ms after the first second";
 
     explicit FrameStats(engine::Engine& engine);
     ~FrameStats() override;
@@ -37,7 +39,7 @@ public:
 
     void OnEndFrame(engine::Engine& engine) override;
 
-    // The three lines printed at exit.
+    // The four lines printed at exit.
     std::vector<std::string> Describe() const;
 
 private:
@@ -51,10 +53,14 @@ private:
     std::string m_titleLine;
     std::uint64_t m_frames = 0;
     Clock::time_point m_lastFrameEnd;
+    Clock::time_point m_firstFrameEnd;
     double m_lastCpuSeconds = 0.0;
+    double m_lastProcessCpuSeconds = 0.0;
     std::vector<double> m_frameSeconds;
     double m_ownCpuSeconds = 0.0;
     double m_waitCpuSeconds = 0.0;
+    double m_otherThreadsCpuSeconds = 0.0;  // the GL driver's threads, the sound mixer's
+    int m_slowFrames = 0;
     double m_drawCalls = 0.0;
     double m_triangles = 0.0;
     double m_firstFrameSeconds = 0.0;

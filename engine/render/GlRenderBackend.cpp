@@ -8,65 +8,99 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
 namespace {
 
+// The shaders of every variant; the variant's defines come before them.
 const char* const kVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
 uniform mat4 u_viewProjection;
-out vec3 v_world;
-out vec3 v_normal;
-out vec2 v_uv;
+// Every variant puts a vertex at the same depth, so coplanar faces drawn by different variants
+// meet as they would with one shader.
+invariant gl_Position;
 out vec4 v_color;
+#ifdef TEXTURED
+out vec2 v_uv;
+#endif
+#ifdef SOME_PLAIN
+flat out float v_sampled;  // 0 for the plain quads of a UI run (their normal's z)
+#endif
+#ifdef LIT
+out vec3 v_normal;
+#endif
+#ifdef FOGGED
+out vec3 v_world;
+#endif
 void main() {
-    v_world = a_position;
-    v_normal = a_normal;
-    v_uv = a_uv;
     v_color = a_color;
+#ifdef TEXTURED
+    v_uv = a_uv;
+#endif
+#ifdef SOME_PLAIN
+    v_sampled = a_normal.z;
+#endif
+#ifdef LIT
+    v_normal = a_normal;
+#endif
+#ifdef FOGGED
+    v_world = a_position;
+#endif
     gl_Position = u_viewProjection * vec4(a_position, 1.0);
+#ifdef AT_FAR_PLANE
+    gl_Position.z = gl_Position.w;
+#endif
 }
 )";
 
 const char* const kFragmentShader = R"(
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
 in vec4 v_color;
+#ifdef TEXTURED
+in vec2 v_uv;
 uniform sampler2D u_texture;
-uniform float u_lit;
-uniform float u_fogged;
+#endif
+#ifdef SOME_PLAIN
+flat in float v_sampled;
+#endif
+#ifdef LIT
+in vec3 v_normal;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
+#endif
+#ifdef FOGGED
+in vec3 v_world;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
 uniform vec3 u_cameraPosition;
+#endif
 out vec4 fragColor;
 void main() {
-    vec4 color = v_color * texture(u_texture, v_uv);
-    if (u_lit > 0.5) {
-        float diffuse = max(dot(normalize(v_normal), -u_lightDirection), 0.0);
-        color.rgb *= u_ambient + u_lightColor * diffuse;
-    }
-    if (u_fogged > 0.5) {
-        float distance = length(v_world - u_cameraPosition);
-        float fog = clamp((distance - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 0.0001), 0.0, 1.0);
-        color.rgb = mix(color.rgb, u_fogColor, fog);
-    }
+    vec4 color = v_color;
+#ifdef SOME_PLAIN
+    color *= v_sampled > 0.5 ? texture(u_texture, v_uv) : vec4(1.0);
+#elif defined(TEXTURED)
+    color *= texture(u_texture, v_uv);
+#endif
+#ifdef LIT
+    float diffuse = max(dot(normalize(v_normal), -u_lightDirection), 0.0);
+    color.rgb *= u_ambient + u_lightColor * diffuse;
+#endif
+#ifdef FOGGED
+    float distance = length(v_world - u_cameraPosition);
+    float fog = clamp((distance - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 0.0001), 0.0, 1.0);
+    color.rgb = mix(color.rgb, u_fogColor, fog);
+#endif
     fragColor = color;
 }
 )";
 
-void UploadPixels(GLuint name, const Texture& texture) {
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.Pixels().data());
+void SetSamplerParameters() {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -78,24 +112,15 @@ void UploadPixels(GLuint name, const Texture& texture) {
 
 bool GlRenderBackend::HasCurrentContext() { return SDL_GL_GetCurrentContext() != nullptr; }
 
-GlRenderBackend::GlRenderBackend() : m_program(std::make_unique<GlProgram>(kVertexShader, kFragmentShader)) {
-    GLuint program = m_program->Name();
-    m_uViewProjection = glGetUniformLocation(program, "u_viewProjection");
-    m_uTexture = glGetUniformLocation(program, "u_texture");
-    m_uLit = glGetUniformLocation(program, "u_lit");
-    m_uFogged = glGetUniformLocation(program, "u_fogged");
-    m_uLightDirection = glGetUniformLocation(program, "u_lightDirection");
-    m_uLightColor = glGetUniformLocation(program, "u_lightColor");
-    m_uAmbient = glGetUniformLocation(program, "u_ambient");
-    m_uFogColor = glGetUniformLocation(program, "u_fogColor");
-    m_uFogRange = glGetUniformLocation(program, "u_fogRange");
-    m_uCameraPosition = glGetUniformLocation(program, "u_cameraPosition");
+GlRenderBackend::GlRenderBackend() {
     SetUpVertexLayout(m_stream);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glBindTexture(GL_TEXTURE_2D, m_white.Name());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // The shader every frame starts with (the UI's, textured): a broken shader shows at once.
+    ProgramFor(kTextured | kSomePlain);
 }
 
 // The GL names go with the slots; the textures that outlive the backend are told to forget it.
@@ -106,6 +131,52 @@ GlRenderBackend::~GlRenderBackend() {
 void GlRenderBackend::ReleaseTexture(const Texture& texture) {
     m_textures.erase(&texture);
     texture.gpuOwner = nullptr;
+}
+
+GlRenderBackend::Program& GlRenderBackend::ProgramFor(unsigned variant) {
+    Program& entry = m_programs[variant];
+    if (entry.program) return entry;
+    std::string defines;
+    if ((variant & kTextured) != 0) defines += "#define TEXTURED\n";
+    if ((variant & kLit) != 0) defines += "#define LIT\n";
+    if ((variant & kFogged) != 0) defines += "#define FOGGED\n";
+    if ((variant & kAtFarPlane) != 0) defines += "#define AT_FAR_PLANE\n";
+    if ((variant & kSomePlain) != 0) defines += "#define SOME_PLAIN\n";
+    entry.program = std::make_unique<GlProgram>(defines + kVertexShader, defines + kFragmentShader);
+    const GlProgram& program = *entry.program;
+    entry.uViewProjection = program.Uniform("u_viewProjection");
+    entry.uLightDirection = program.Uniform("u_lightDirection");
+    entry.uLightColor = program.Uniform("u_lightColor");
+    entry.uAmbient = program.Uniform("u_ambient");
+    entry.uFogColor = program.Uniform("u_fogColor");
+    entry.uFogRange = program.Uniform("u_fogRange");
+    entry.uCameraPosition = program.Uniform("u_cameraPosition");
+    glUseProgram(program.Name());
+    glUniform1i(program.Uniform("u_texture"), 0);
+    m_currentProgram = program.Name();
+    return entry;
+}
+
+void GlRenderBackend::UseProgram(unsigned variant) {
+    Program& entry = ProgramFor(variant);
+    if (entry.program->Name() != m_currentProgram) {
+        glUseProgram(entry.program->Name());
+        m_currentProgram = entry.program->Name();
+    }
+    if (entry.uniformsSerial == m_pass.serial) return;
+    entry.uniformsSerial = m_pass.serial;
+    const LightingState& lighting = m_pass.lighting;
+    glUniformMatrix4fv(entry.uViewProjection, 1, GL_FALSE, glm::value_ptr(m_pass.viewProjection));
+    if ((variant & kLit) != 0) {
+        glUniform3fv(entry.uLightDirection, 1, glm::value_ptr(lighting.lightDirectionWorld));
+        glUniform3fv(entry.uLightColor, 1, glm::value_ptr(lighting.lightColor));
+        glUniform3fv(entry.uAmbient, 1, glm::value_ptr(lighting.ambientColor));
+    }
+    if ((variant & kFogged) != 0) {
+        glUniform3fv(entry.uFogColor, 1, glm::value_ptr(lighting.fogColor));
+        glUniform2f(entry.uFogRange, lighting.fogStart, lighting.fogEnd);
+        glUniform3fv(entry.uCameraPosition, 1, glm::value_ptr(m_pass.cameraPosition));
+    }
 }
 
 void GlRenderBackend::SetUpVertexLayout(Geometry& geometry) {
@@ -130,16 +201,42 @@ void GlRenderBackend::Upload(Geometry& geometry, const std::vector<MeshVertex>& 
     glBindVertexArray(geometry.vertexArray.Name());
     glBindBuffer(GL_ARRAY_BUFFER, geometry.vertexBuffer.Name());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+                 GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STREAM_DRAW);
+                 indices.data(), GL_STATIC_DRAW);
+    m_allocations += 2;
 }
 
-GlRenderBackend::Geometry& GlRenderBackend::GeometryFor(const GeometryBatch& batch) {
-    if (batch.cacheId == 0) {
-        Upload(m_stream, *batch.vertices, *batch.indices);
-        return m_stream;
+std::size_t GlRenderBackend::Stream(const std::vector<MeshVertex>& vertices, const std::uint32_t* indices,
+                                    std::size_t indexCount) {
+    const std::size_t vertexBytes = vertices.size() * sizeof(MeshVertex);
+    const std::size_t indexBytes = indexCount * sizeof(std::uint32_t);
+    StreamSpace::Placement placement = m_streamSpace.Append(vertexBytes, indexBytes);
+    glBindVertexArray(m_stream.vertexArray.Name());
+    glBindBuffer(GL_ARRAY_BUFFER, m_stream.vertexBuffer.Name());
+    if (placement.vertexBufferGrew) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_streamSpace.VertexCapacityBytes()), nullptr,
+                     GL_STREAM_DRAW);
+        ++m_allocations;
     }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(placement.vertexOffsetBytes),
+                    static_cast<GLsizeiptr>(vertexBytes), vertices.data());
+    // No base vertex in GLES 3.0: the indices are moved to where their vertices went.
+    const auto base = static_cast<std::uint32_t>(placement.vertexOffsetBytes / sizeof(MeshVertex));
+    m_rebased.resize(indexCount);
+    for (std::size_t i = 0; i < indexCount; ++i) m_rebased[i] = indices[i] + base;
+    if (placement.indexBufferGrew) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_streamSpace.IndexCapacityBytes()), nullptr,
+                     GL_STREAM_DRAW);
+        ++m_allocations;
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(placement.indexOffsetBytes),
+                    static_cast<GLsizeiptr>(indexBytes), m_rebased.data());
+    return placement.indexOffsetBytes;
+}
+
+std::size_t GlRenderBackend::BindGeometry(const GeometryBatch& batch) {
+    if (batch.cacheId == 0) return Stream(*batch.vertices, batch.indices->data() + batch.firstIndex, batch.indexCount);
     auto [entry, added] = m_cached.try_emplace(batch.cacheId);
     Geometry& geometry = entry->second;
     if (added) SetUpVertexLayout(geometry);
@@ -148,7 +245,7 @@ GlRenderBackend::Geometry& GlRenderBackend::GeometryFor(const GeometryBatch& bat
         geometry.version = batch.cacheVersion;
     }
     glBindVertexArray(geometry.vertexArray.Name());
-    return geometry;
+    return static_cast<std::size_t>(batch.firstIndex) * sizeof(std::uint32_t);
 }
 
 GLuint GlRenderBackend::TextureName(const Texture* texture) {
@@ -159,24 +256,78 @@ GLuint GlRenderBackend::TextureName(const Texture* texture) {
         texture->gpuOwner = this;
     }
     TextureSlot& slot = m_textures[texture];
-    if (slot.version != texture->Version()) {
-        UploadPixels(slot.name.Name(), *texture);
-        slot.version = texture->Version();
-    }
+    if (slot.version != texture->Version()) UploadPixels(slot, *texture);
     return slot.name.Name();
 }
 
-void GlRenderBackend::ApplyState(const DrawState& state) {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureName(state.texture));
-    glUniform1f(m_uLit, state.lit ? 1.0f : 0.0f);
-    glUniform1f(m_uFogged, state.fogged ? 1.0f : 0.0f);
+// White pixels that differ only in alpha (the font atlases) are kept as one channel, a quarter
+// of the memory, read back as white with that alpha.
+void GlRenderBackend::UploadPixels(TextureSlot& slot, const Texture& texture) {
+    const std::vector<std::uint8_t>& rgba = texture.Pixels();
+    bool alphaOnly = true;
+    for (std::size_t i = 0; i < rgba.size() && alphaOnly; i += 4) {
+        alphaOnly = rgba[i] == 255 && rgba[i + 1] == 255 && rgba[i + 2] == 255;
+    }
+    std::vector<std::uint8_t> alpha;
+    const void* pixels = rgba.data();
+    if (alphaOnly) {
+        alpha.resize(rgba.size() / 4);
+        for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+        pixels = alpha.data();
+    }
+    const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
+    glBindTexture(GL_TEXTURE_2D, slot.name.Name());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // New pixels of the same size and kind go into the storage the texture has.
+    if (slot.version != 0 && slot.width == texture.Width() && slot.height == texture.Height() &&
+        slot.alphaOnly == alphaOnly) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), format, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, alphaOnly ? GL_R8 : GL_RGBA8, texture.Width(), texture.Height(), 0, format,
+                     GL_UNSIGNED_BYTE, pixels);
+        const GLint swizzle[4] = {alphaOnly ? GL_ONE : GL_RED, alphaOnly ? GL_ONE : GL_GREEN,
+                                  alphaOnly ? GL_ONE : GL_BLUE, alphaOnly ? GL_RED : GL_ALPHA};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+    }
+    SetSamplerParameters();
+    slot.version = texture.Version();
+    slot.width = texture.Width();
+    slot.height = texture.Height();
+    slot.alphaOnly = alphaOnly;
+}
+
+void GlRenderBackend::ApplyState(const DrawState& state, unsigned extraVariant) {
+    // Texture pixels may change only between frames, so the same state within a pass needs nothing.
+    if (m_appliedValid && state == m_applied && extraVariant == m_appliedExtra) return;
+    m_applied = state;
+    m_appliedExtra = extraVariant;
+    m_appliedValid = true;
+    const GLuint texture = TextureName(state.texture);
+    unsigned variant = extraVariant;
+    if (texture != m_white.Name()) {
+        variant |= kTextured;
+    } else {
+        variant &= ~kSomePlain;  // nothing is sampled at all
+    }
+    if (state.lit) variant |= kLit;
+    // Fog switched off in the scene changes no pixel: the shader without it serves.
+    if (state.fogged && m_pass.lighting.fogEnabled) variant |= kFogged;
+    if (state.atFarPlane) variant |= kAtFarPlane;
+    UseProgram(variant);
+    if ((variant & kTextured) != 0) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
     if (state.depthTested) {
         glEnable(GL_DEPTH_TEST);
+        glDepthFunc(state.atFarPlane ? GL_LEQUAL : GL_LESS);
     } else {
         glDisable(GL_DEPTH_TEST);
     }
-    glDepthMask(state.depthTested && !state.blended ? GL_TRUE : GL_FALSE);
+    glDepthMask(state.depthTested && !state.blended && !state.atFarPlane ? GL_TRUE : GL_FALSE);
     if (state.blended) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -190,44 +341,52 @@ void GlRenderBackend::ApplyState(const DrawState& state) {
     }
 }
 
-void GlRenderBackend::SetLighting(const LightingState& lighting, const glm::vec3& cameraPosition) {
-    glUniform3fv(m_uLightDirection, 1, glm::value_ptr(lighting.lightDirectionWorld));
-    glUniform3fv(m_uLightColor, 1, glm::value_ptr(lighting.lightColor));
-    glUniform3fv(m_uAmbient, 1, glm::value_ptr(lighting.ambientColor));
-    glUniform3fv(m_uFogColor, 1, glm::value_ptr(lighting.fogColor));
-    // Fog switched off in the scene: a range no distance reaches.
-    glm::vec2 range = lighting.fogEnabled ? glm::vec2(lighting.fogStart, lighting.fogEnd) : glm::vec2(1e30f, 2e30f);
-    glUniform2fv(m_uFogRange, 1, glm::value_ptr(range));
-    glUniform3fv(m_uCameraPosition, 1, glm::value_ptr(cameraPosition));
+void GlRenderBackend::BeginPass(const glm::mat4& viewProjection, const LightingState& lighting,
+                                const glm::vec3& cameraPosition) {
+    m_pass.viewProjection = viewProjection;
+    m_pass.lighting = lighting;
+    m_pass.cameraPosition = cameraPosition;
+    ++m_pass.serial;
+    m_appliedValid = false;
 }
 
+void GlRenderBackend::Clear(GLbitfield buffers, const glm::vec4& color) {
+    glDepthMask(GL_TRUE);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(buffers);
+    m_cleared = true;
+}
+
+void GlRenderBackend::EnsureCleared() {
+    if (!m_cleared) Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, {0.0f, 0.0f, 0.0f, 1.0f});
+}
+
+// The screen is cleared once a frame: by the first camera, or before the UI when no camera draws.
 void GlRenderBackend::BeginFrame(glm::ivec2 screenPixels) {
     m_screen = screenPixels;
     m_drawCalls = 0;
     m_triangles = 0;
+    m_allocations = 0;
+    m_cleared = false;
+    m_appliedValid = false;
+    m_streamSpace.BeginFrame();
     glViewport(0, 0, screenPixels.x, screenPixels.y);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glUseProgram(m_program->Name());
-    glUniform1i(m_uTexture, 0);
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
 }
 
 void GlRenderBackend::DrawCameraPass(const CameraPass& pass) {
     glViewport(pass.viewportPixels.x, pass.viewportPixels.y, pass.viewportPixels.z, pass.viewportPixels.w);
-    glDepthMask(GL_TRUE);
-    glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
-    glClear(pass.clearColorBuffer ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
-    glUniformMatrix4fv(m_uViewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-    SetLighting(pass.lighting, pass.cameraPositionWorld);
+    GLbitfield buffers = GL_DEPTH_BUFFER_BIT;
+    if (pass.clearColorBuffer || !m_cleared) buffers |= GL_COLOR_BUFFER_BIT;
+    Clear(buffers, pass.clearColor);
+    BeginPass(pass.viewProjection, pass.lighting, pass.cameraPositionWorld);
     for (const GeometryBatch& batch : pass.batches) {
         if (batch.indexCount == 0) continue;
         ApplyState(batch.state);
-        GeometryFor(batch);
+        const std::size_t offset = BindGeometry(batch);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+                       reinterpret_cast<void*>(offset));
         ++m_drawCalls;
         m_triangles += static_cast<int>(batch.indexCount / 3);
     }
@@ -235,28 +394,31 @@ void GlRenderBackend::DrawCameraPass(const CameraPass& pass) {
 }
 
 void GlRenderBackend::DrawUi(const UiDrawList& list, glm::ivec2 screenPixels) {
+    EnsureCleared();
     if (list.quads.empty()) return;
+    const std::vector<UiRun>& runs = m_uiBatcher.Batch(list);
     m_uiVertices.clear();
     m_uiIndices.clear();
-    for (const UiQuad& quad : list.quads) {
+    for (std::uint32_t index : m_uiBatcher.Order()) {
+        const UiQuad& quad = list.quads[index];
         auto base = static_cast<std::uint32_t>(m_uiVertices.size());
         std::uint32_t color = PackColor(quad.color);
+        // The normal's z tells the shader of a run whether the quad samples the run's texture.
+        glm::vec3 normal(0.0f, 0.0f, quad.texture != nullptr ? 1.0f : 0.0f);
         for (int corner = 0; corner < 4; ++corner) {
-            m_uiVertices.push_back({glm::vec3(quad.corners[corner], 0.0f), {0, 0, 1}, quad.uvs[corner], color});
+            m_uiVertices.push_back({glm::vec3(quad.corners[corner], 0.0f), normal, quad.uvs[corner], color});
         }
         m_uiIndices.insert(m_uiIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     glViewport(0, 0, screenPixels.x, screenPixels.y);
-    glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(screenPixels.x), 0.0f, static_cast<float>(screenPixels.y),
-                                  -1.0f, 1.0f);
-    glUniformMatrix4fv(m_uViewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
-    Upload(m_stream, m_uiVertices, m_uiIndices);
-    for (const UiRun& run : SplitUiRuns(list)) {
+    BeginPass(glm::ortho(0.0f, static_cast<float>(screenPixels.x), 0.0f, static_cast<float>(screenPixels.y), -1.0f, 1.0f),
+              LightingState{}, glm::vec3(0.0f));
+    const std::size_t offset = Stream(m_uiVertices, m_uiIndices.data(), m_uiIndices.size());
+    for (const UiRun& run : runs) {
         // Quads may be mirrored by negative scales, so nothing is culled.
-        ApplyState({run.texture, false, false, true, false, false});
-        glBindVertexArray(m_stream.vertexArray.Name());
+        ApplyState({run.texture, false, false, true, false, false}, run.texture != nullptr ? kSomePlain : 0u);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(run.firstQuad * 6 * sizeof(std::uint32_t)));
+                       reinterpret_cast<void*>(offset + run.firstQuad * 6 * sizeof(std::uint32_t)));
         ++m_drawCalls;
         m_triangles += static_cast<int>(run.quadCount * 2);
     }

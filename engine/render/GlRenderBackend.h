@@ -4,6 +4,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,14 +13,15 @@
 
 namespace engine {
 
-// Draws with OpenGL ES 3.0 or OpenGL 3.3 core into the current context: one lit, fogged,
-// textured shader for meshes, sky, particles and UI. Texture pixels are uploaded on first
-// use and again when their version changes, and deleted when the texture is freed (or the
-// backend goes); the merged static geometry is kept in buffers of its own; everything else
-// is streamed each frame.
+// Draws with OpenGL ES 3.0 or OpenGL 3.3 core into the current context. Each draw state gets
+// the cheapest shader that draws it (textured or not, lit or not, fogged or not, at the far
+// plane), built on first use. Texture pixels are uploaded on first use and again when their
+// version changes, and deleted when the texture is freed (or the backend goes); the merged
+// static geometry is kept in buffers of its own; everything else is appended each frame to one
+// vertex and one index buffer that only grow.
 class GlRenderBackend : public RenderBackend, private TextureGpuOwner {
 public:
-    // Throws std::runtime_error when the shaders do not build.
+    // Throws std::runtime_error when a shader does not build.
     GlRenderBackend();
     ~GlRenderBackend() override;
 
@@ -31,6 +33,7 @@ public:
     bool ReadFrame(std::vector<std::uint8_t>& rgbaTopDown, glm::ivec2& sizePixels) override;
     int DrawCallCount() const override { return m_drawCalls; }
     int TriangleCount() const override { return m_triangles; }
+    int BufferAllocationCount() const override { return m_allocations; }
     // Textures with an uploaded copy.
     std::size_t LiveTextureCount() const { return m_textures.size(); }
 
@@ -43,29 +46,70 @@ private:
     };
     struct TextureSlot {
         std::uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+        bool alphaOnly = false;  // kept as one channel
         GlTexture name;
+    };
+    // One shader variant and where its uniforms are.
+    struct Program {
+        std::unique_ptr<GlProgram> program;
+        GLint uViewProjection = -1, uLightDirection = -1, uLightColor = -1, uAmbient = -1, uFogColor = -1,
+              uFogRange = -1, uCameraPosition = -1;
+        std::uint64_t uniformsSerial = 0;  // the pass whose uniforms it holds
+    };
+    // What the uniforms of the pass being drawn are.
+    struct PassUniforms {
+        glm::mat4 viewProjection{1.0f};
+        LightingState lighting;
+        glm::vec3 cameraPosition{0.0f};
+        std::uint64_t serial = 0;
+    };
+    // kSomePlain: a UI run whose plain quads (normal z 0) do not sample its texture.
+    enum VariantBits : unsigned {
+        kTextured = 1,
+        kLit = 2,
+        kFogged = 4,
+        kAtFarPlane = 8,
+        kSomePlain = 16,
+        kVariantCount = 32
     };
 
     static void SetUpVertexLayout(Geometry& geometry);
-    Geometry& GeometryFor(const GeometryBatch& batch);
+    void BeginPass(const glm::mat4& viewProjection, const LightingState& lighting, const glm::vec3& cameraPosition);
+    void EnsureCleared();
+    void Clear(GLbitfield buffers, const glm::vec4& color);
+    Program& ProgramFor(unsigned variant);
+    void UseProgram(unsigned variant);
+    // Binds the geometry of a batch; the index offset in bytes of its first index.
+    std::size_t BindGeometry(const GeometryBatch& batch);
+    std::size_t Stream(const std::vector<MeshVertex>& vertices, const std::uint32_t* indices, std::size_t indexCount);
     void Upload(Geometry& geometry, const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices);
     GLuint TextureName(const Texture* texture);
-    void ApplyState(const DrawState& state);
-    void SetLighting(const LightingState& lighting, const glm::vec3& cameraPosition);
+    void UploadPixels(TextureSlot& slot, const Texture& texture);
+    void ApplyState(const DrawState& state, unsigned extraVariant = 0);
     void ReleaseTexture(const Texture& texture) override;
 
-    std::unique_ptr<GlProgram> m_program;
-    GLint m_uViewProjection = -1, m_uTexture = -1, m_uLit = -1, m_uFogged = -1, m_uLightDirection = -1,
-          m_uLightColor = -1, m_uAmbient = -1, m_uFogColor = -1, m_uFogRange = -1, m_uCameraPosition = -1;
+    std::array<Program, kVariantCount> m_programs;
+    GLuint m_currentProgram = 0;
+    PassUniforms m_pass;
+    DrawState m_applied;          // the state the context is in, while m_appliedValid
+    unsigned m_appliedExtra = 0;
+    bool m_appliedValid = false;
     Geometry m_stream;
+    StreamSpace m_streamSpace;
+    std::vector<std::uint32_t> m_rebased;  // streamed indices moved to their place in the buffer
     std::map<std::uint64_t, Geometry> m_cached;
     std::unordered_map<const Texture*, TextureSlot> m_textures;  // each one's gpuOwner is this
     GlTexture m_white;
     std::vector<MeshVertex> m_uiVertices;
     std::vector<std::uint32_t> m_uiIndices;
+    UiBatcher m_uiBatcher;
     glm::ivec2 m_screen{0};
+    bool m_cleared = false;
     int m_drawCalls = 0;
     int m_triangles = 0;
+    int m_allocations = 0;
 };
 
 }  // namespace engine

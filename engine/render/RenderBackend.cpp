@@ -1,26 +1,106 @@
 #include "engine/render/RenderBackend.h"
 
+#include <algorithm>
+
 namespace engine {
 
-std::vector<UiRun> SplitUiRuns(const UiDrawList& list) {
-    std::vector<UiRun> runs;
-    for (std::size_t i = 0; i < list.quads.size(); ++i) {
-        const Texture* texture = list.quads[i].texture;
-        if (!runs.empty() && runs.back().texture == texture) {
-            ++runs.back().quadCount;
-        } else {
-            runs.push_back({texture, i, 1});
-        }
-    }
-    return runs;
+bool UiBatcher::Box::Overlaps(const Box& other) const {
+    return low.x < other.high.x && other.low.x < high.x && low.y < other.high.y && other.low.y < high.y;
 }
 
-int CountUiRuns(const UiDrawList& list) {
-    int runs = 0;
+bool UiBatcher::OverlapsGroup(const Group& group, const Box& box) const {
+    if (!group.bounds.Overlaps(box)) return false;
+    return std::any_of(group.quads.begin(), group.quads.end(),
+                       [&](std::uint32_t quad) { return m_boxes[quad].Overlaps(box); });
+}
+
+const std::vector<UiRun>& UiBatcher::Batch(const UiDrawList& list) {
+    m_groupCount = 0;
+    m_boxes.resize(list.quads.size());
     for (std::size_t i = 0; i < list.quads.size(); ++i) {
-        if (i == 0 || list.quads[i].texture != list.quads[i - 1].texture) ++runs;
+        const UiQuad& quad = list.quads[i];
+        const glm::vec2* c = quad.corners;
+        Box box{glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])), glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]))};
+        m_boxes[i] = box;
+        // A plain quad needs no texture: it joins the run drawn last, whatever that run samples.
+        // A textured one walks back over the runs drawn after its candidate run: any quad it
+        // overlaps there must stay under it, so the first overlap ends the search.
+        Group* target = nullptr;
+        if (quad.texture == nullptr && m_groupCount > 0) target = &m_groups[m_groupCount - 1];
+        for (std::size_t g = m_groupCount; target == nullptr && g-- > 0;) {
+            if (m_groups[g].texture == quad.texture || m_groups[g].texture == nullptr) {
+                target = &m_groups[g];
+                target->texture = quad.texture;
+            } else if (OverlapsGroup(m_groups[g], box)) {
+                break;
+            }
+        }
+        if (target == nullptr) {
+            if (m_groupCount == m_groups.size()) m_groups.emplace_back();
+            target = &m_groups[m_groupCount++];
+            target->texture = quad.texture;
+            target->bounds = box;
+            target->quads.clear();
+        }
+        target->bounds = {glm::min(target->bounds.low, box.low), glm::max(target->bounds.high, box.high)};
+        target->quads.push_back(static_cast<std::uint32_t>(i));
     }
-    return runs;
+    m_order.clear();
+    m_runs.clear();
+    for (std::size_t g = 0; g < m_groupCount; ++g) {
+        const Group& group = m_groups[g];
+        m_runs.push_back({group.texture, m_order.size(), group.quads.size()});
+        m_order.insert(m_order.end(), group.quads.begin(), group.quads.end());
+    }
+    return m_runs;
+}
+
+bool StreamSpace::Grow(std::size_t needed, std::size_t& capacity) {
+    if (needed <= capacity) return false;
+    capacity = std::max(needed, capacity * 2);
+    return true;
+}
+
+StreamSpace::Placement StreamSpace::Append(std::size_t vertexBytes, std::size_t indexBytes) {
+    Placement placement{m_vertexUsed, m_indexUsed, Grow(m_vertexUsed + vertexBytes, m_vertexCapacity),
+                        Grow(m_indexUsed + indexBytes, m_indexCapacity)};
+    m_vertexUsed += vertexBytes;
+    m_indexUsed += indexBytes;
+    return placement;
+}
+
+void HeadlessRenderBackend::BeginFrame(glm::ivec2) {
+    m_drawCalls = 0;
+    m_triangles = 0;
+    m_allocations = 0;
+    m_stream.BeginFrame();
+}
+
+void HeadlessRenderBackend::CountStream(std::size_t vertexBytes, std::size_t indexBytes) {
+    StreamSpace::Placement placement = m_stream.Append(vertexBytes, indexBytes);
+    m_allocations += (placement.vertexBufferGrew ? 1 : 0) + (placement.indexBufferGrew ? 1 : 0);
+}
+
+void HeadlessRenderBackend::DrawCameraPass(const CameraPass& pass) {
+    for (const GeometryBatch& batch : pass.batches) {
+        if (batch.indexCount == 0) continue;
+        if (batch.cacheId == 0) {
+            CountStream(batch.vertices->size() * sizeof(MeshVertex), batch.indexCount * sizeof(std::uint32_t));
+        } else {
+            auto [entry, added] = m_cachedVersions.try_emplace(batch.cacheId, batch.cacheVersion);
+            if (added || entry->second != batch.cacheVersion) m_allocations += 2;
+            entry->second = batch.cacheVersion;
+        }
+        ++m_drawCalls;
+        m_triangles += static_cast<int>(batch.indexCount / 3);
+    }
+}
+
+void HeadlessRenderBackend::DrawUi(const UiDrawList& list, glm::ivec2) {
+    if (list.quads.empty()) return;
+    m_drawCalls += static_cast<int>(m_ui.Batch(list).size());
+    m_triangles += static_cast<int>(list.quads.size() * 2);
+    CountStream(list.quads.size() * 4 * sizeof(MeshVertex), list.quads.size() * 6 * sizeof(std::uint32_t));
 }
 
 }  // namespace engine

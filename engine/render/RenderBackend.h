@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,9 @@ struct DrawState {
     bool blended = false;              // alpha blending, no depth writes
     bool depthTested = true;
     bool cullBackFaces = true;
+    // Drawn at the far plane where nothing is drawn yet (the sky, after the opaque geometry).
+    bool atFarPlane = false;
+    bool operator==(const DrawState&) const = default;
 };
 
 // Triangles in world space with their draw state. Geometry with a non-zero cacheId is kept
@@ -71,47 +75,99 @@ public:
     virtual int DrawCallCount() const = 0;
     // Triangles in those draw calls.
     virtual int TriangleCount() const = 0;
+    // Buffers (re)allocated since BeginFrame: none once streamed geometry fits what earlier
+    // frames needed and the cached geometry is unchanged.
+    virtual int BufferAllocationCount() const = 0;
     // False for a backend that puts nothing on a screen: the render system then prepares
     // only what has effects outside the picture (the visibility hooks).
     virtual bool DrawsPixels() const { return true; }
 };
 
-// Consecutive runs of quads sharing a texture, as the backends draw them.
+// A run of UI quads drawn with one texture in one call; its plain quads (no texture of their
+// own) do not sample it.
 struct UiRun {
-    const Texture* texture;
-    std::size_t firstQuad;
+    const Texture* texture;  // nullptr: every quad of the run is plain
+    std::size_t firstQuad;  // into UiBatcher::Order()
     std::size_t quadCount;
 };
-std::vector<UiRun> SplitUiRuns(const UiDrawList& list);
-// How many runs SplitUiRuns would make, without making them.
-int CountUiRuns(const UiDrawList& list);
 
-// Draws nothing; counts the draw calls a real backend would make.
+// Puts a frame's UI quads into as few runs of one texture as keep the picture: a textured
+// quad joins the last earlier run of its texture (or of plain quads only) when it overlaps no
+// quad drawn after that run (quads that do not overlap may be drawn in either order); a plain
+// quad joins the last run. Keeps its storage from frame to frame.
+class UiBatcher {
+public:
+    const std::vector<UiRun>& Batch(const UiDrawList& list);
+    // Quad indices of the list in drawing order, run after run.
+    const std::vector<std::uint32_t>& Order() const { return m_order; }
+    const std::vector<UiRun>& Runs() const { return m_runs; }
+
+private:
+    struct Box {
+        glm::vec2 low;
+        glm::vec2 high;
+        bool Overlaps(const Box& other) const;
+    };
+    struct Group {
+        const Texture* texture;
+        Box bounds;
+        std::vector<std::uint32_t> quads;
+    };
+    bool OverlapsGroup(const Group& group, const Box& box) const;
+
+    std::vector<Group> m_groups;  // only the first m_groupCount are this frame's
+    std::size_t m_groupCount = 0;
+    std::vector<Box> m_boxes;
+    std::vector<std::uint32_t> m_order;
+    std::vector<UiRun> m_runs;
+};
+
+// Room for the geometry a frame streams: appended into a vertex and an index buffer that only
+// grow (to twice what was asked), so frames needing no more than an earlier one allocate nothing.
+class StreamSpace {
+public:
+    struct Placement {
+        std::size_t vertexOffsetBytes;
+        std::size_t indexOffsetBytes;
+        bool vertexBufferGrew;  // allocate it anew at VertexCapacityBytes()
+        bool indexBufferGrew;
+    };
+    void BeginFrame() {
+        m_vertexUsed = 0;
+        m_indexUsed = 0;
+    }
+    Placement Append(std::size_t vertexBytes, std::size_t indexBytes);
+    std::size_t VertexCapacityBytes() const { return m_vertexCapacity; }
+    std::size_t IndexCapacityBytes() const { return m_indexCapacity; }
+
+private:
+    static bool Grow(std::size_t needed, std::size_t& capacity);
+    std::size_t m_vertexUsed = 0, m_indexUsed = 0;
+    std::size_t m_vertexCapacity = 0, m_indexCapacity = 0;
+};
+
+// Draws nothing; counts the draw calls, triangles and buffer allocations a real backend would
+// make (it streams and caches geometry the way the GL backend does).
 class HeadlessRenderBackend : public RenderBackend {
 public:
-    void BeginFrame(glm::ivec2) override {
-        m_drawCalls = 0;
-        m_triangles = 0;
-    }
-    void DrawCameraPass(const CameraPass& pass) override {
-        for (const GeometryBatch& batch : pass.batches) {
-            if (batch.indexCount == 0) continue;
-            ++m_drawCalls;
-            m_triangles += static_cast<int>(batch.indexCount / 3);
-        }
-    }
-    void DrawUi(const UiDrawList& list, glm::ivec2) override {
-        m_drawCalls += CountUiRuns(list);
-        m_triangles += static_cast<int>(list.quads.size() * 2);
-    }
+    void BeginFrame(glm::ivec2) override;
+    void DrawCameraPass(const CameraPass& pass) override;
+    void DrawUi(const UiDrawList& list, glm::ivec2) override;
     bool ReadFrame(std::vector<std::uint8_t>&, glm::ivec2&) override { return false; }
     int DrawCallCount() const override { return m_drawCalls; }
     int TriangleCount() const override { return m_triangles; }
+    int BufferAllocationCount() const override { return m_allocations; }
     bool DrawsPixels() const override { return false; }
 
 private:
+    void CountStream(std::size_t vertexBytes, std::size_t indexBytes);
+
     int m_drawCalls = 0;
     int m_triangles = 0;
+    int m_allocations = 0;
+    StreamSpace m_stream;
+    std::map<std::uint64_t, std::uint64_t> m_cachedVersions;
+    UiBatcher m_ui;
 };
 
 }  // namespace engine

@@ -132,6 +132,7 @@ void RenderSystem::OnRender(Engine& engine) {
     m_stats.camerasDrawn = static_cast<int>(cameraCount);
     m_stats.drawCalls = m_backend->DrawCallCount();
     m_stats.triangles = m_backend->TriangleCount();
+    m_stats.bufferAllocations = m_backend->BufferAllocationCount();
     m_stats.backendCpuSeconds = backendSeconds;
     m_stats.ownCpuSeconds = SecondsSince(start) - backendSeconds;
 }
@@ -253,11 +254,12 @@ RenderSystem::StreamGeometry& RenderSystem::NextStream() {
 
 void RenderSystem::BuildBatches(Camera& camera, const glm::mat4& viewProjection, CameraPass& pass) {
     m_streamsUsed = 0;
-    AddSkies(pass);
     AddStaticBatches(viewProjection, pass);
     AddDynamicMeshes(pass);
+    // The sky after the opaque geometry, at the far plane: only pixels nothing covers shade it.
+    AddSkies(pass);
     AddParticles(camera, pass);
-    // Blended geometry after everything opaque, so what lies behind it is already drawn.
+    // Blended geometry after everything opaque and the sky, so what lies behind it is already drawn.
     std::stable_partition(pass.batches.begin(), pass.batches.end(),
                           [](const GeometryBatch& batch) { return !batch.state.blended || !batch.state.depthTested; });
 }
@@ -273,7 +275,7 @@ void RenderSystem::AddSkies(CameraPass& pass) {
             stream.vertices[i].colorRgba8 = PackColor(sky->ColorAt(mesh.vertices[i].normal.y));
         }
         GeometryBatch batch;
-        batch.state = {nullptr, false, false, false, false, false};
+        batch.state = {nullptr, false, false, false, true, false, true};
         batch.vertices = &stream.vertices;
         batch.indices = &stream.indices;
         batch.indexCount = static_cast<std::uint32_t>(stream.indices.size());

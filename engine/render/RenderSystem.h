@@ -29,12 +29,14 @@ struct RenderStats {
     int triangles = 0;
     int staticBatches = 0;
     int uiQuads = 0;
+    int bufferAllocations = 0;  // vertex and index buffers the backend (re)allocated
     double ownCpuSeconds = 0.0;      // culling, hooks and batching, without the backend
     double backendCpuSeconds = 0.0;  // time spent inside the backend (GL calls)
 };
 
 // Draws the frame: every active camera in ascending depth order (cull, visibility hooks of
-// the visible renderers' objects, then the sky, opaque and blended geometry and particles),
+// the visible renderers' objects, then opaque geometry, the sky behind it, blended geometry
+// and particles),
 // then the UI quads of Engine::UiDraw() on top, which it clears.
 //
 // With a backend that draws nothing (headless) only what has an effect is done: per camera,
@@ -67,6 +69,8 @@ public:
 
     const RenderStats& Stats() const { return m_stats; }
     RenderBackend& Backend() { return *m_backend; }
+    // Draws with another backend from the next frame (tests look at what a frame hands it).
+    void SetBackend(std::unique_ptr<RenderBackend> backend) { m_backend = std::move(backend); }
 
     // Headless runs: cull every renderer and build every batch as if drawing (for tests and
     // tools that look at what would be drawn). Off by default; no effect when drawing.

@@ -7,10 +7,11 @@
 
 namespace engine {
 
-// A gradient sphere drawn behind everything else: the sphere of radius 0.5 scaled by the
-// node, coloured from bottomColor (straight down) through horizonColor to topColor (straight
-// up). It is neither lit nor fogged and writes no depth, so its size only has to stay within
-// the camera's far clip plane; keep it centred on the camera (the game's sky follower does).
+// A gradient sphere behind everything else: the sphere of radius 0.5 scaled by the node,
+// coloured from bottomColor (straight down) through horizonColor to topColor (straight up).
+// It is neither lit nor fogged and is drawn after the opaque geometry at the far plane, only
+// where nothing else was drawn; keep it centred on the camera (the game's sky follower does)
+// and larger than the near clip distance.
 class Sky : public Renderer {
 public:
     static void Describe(ComponentDescriptor<Sky>& d) {

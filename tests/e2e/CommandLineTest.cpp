@@ -55,17 +55,19 @@ TEST(CommandLineTest, FrameStatsCountEveryFrameAndTimeTheWayToTheTitle) {
         RunRoadwheel("--headless --frames 90 --frame-stats --fps-cap 0 --data-dir " + data.Path().string(), scratch);
     EXPECT_EQ(result.exitCode, 0) << result.both;
     std::vector<std::string> lines = result.Lines("frame stats: ");
-    ASSERT_EQ(lines.size(), 3u) << result.out;
+    ASSERT_EQ(lines.size(), 4u) << result.out;
     EXPECT_EQ(lines[0].rfind("frame stats: 90 frames; frame time median ", 0), 0u) << lines[0];
     EXPECT_NE(lines[1].find(" ms per frame; "), std::string::npos) << lines[1];
     EXPECT_EQ(lines[1].find(" 0.0 draw calls"), std::string::npos) << "the title screen draws: " << lines[1];
     EXPECT_EQ(lines[2].rfind("frame stats: program start to first frame ", 0), 0u) << lines[2];
     EXPECT_EQ(lines[2].find("not reached"), std::string::npos) << "Title comes before 1.5 s: " << lines[2];
+    EXPECT_EQ(lines[3].rfind("frame stats: other threads' CPU ", 0), 0u) << lines[3];
+    EXPECT_TRUE(lines[3].ends_with(" frames over 33 ms after the first second")) << lines[3];
 
     RoadwheelResult early = RunRoadwheel("--headless --frames 2 --frame-stats --data-dir " + data.Path().string(), scratch);
     EXPECT_EQ(early.exitCode, 0) << early.both;
     std::vector<std::string> earlyLines = early.Lines("frame stats: ");
-    ASSERT_EQ(earlyLines.size(), 3u) << early.out;
+    ASSERT_EQ(earlyLines.size(), 4u) << early.out;
     EXPECT_EQ(earlyLines[0].rfind("frame stats: 2 frames;", 0), 0u) << earlyLines[0];
     EXPECT_TRUE(earlyLines[2].ends_with(", to Title not reached")) << earlyLines[2];
 }

@@ -25,6 +25,31 @@ engine::SceneObject* AddBox(engine::Engine& e, const std::string& name, glm::vec
     return object;
 }
 
+// A 10 × 10 UI quad with its bottom-left corner at the given pixel.
+engine::UiQuad QuadAt(glm::vec2 corner, const engine::Texture* texture) {
+    engine::UiQuad quad;
+    quad.corners[0] = corner;
+    quad.corners[1] = corner + glm::vec2(10, 0);
+    quad.corners[2] = corner + glm::vec2(10, 10);
+    quad.corners[3] = corner + glm::vec2(0, 10);
+    quad.texture = texture;
+    return quad;
+}
+
+// Keeps the draw state of every batch of the frame's camera passes, in order.
+class PassRecorder : public engine::HeadlessRenderBackend {
+public:
+    void BeginFrame(glm::ivec2 screen) override {
+        states.clear();
+        HeadlessRenderBackend::BeginFrame(screen);
+    }
+    void DrawCameraPass(const engine::CameraPass& pass) override {
+        for (const engine::GeometryBatch& batch : pass.batches) states.push_back(batch.state);
+        HeadlessRenderBackend::DrawCameraPass(pass);
+    }
+    std::vector<engine::DrawState> states;
+};
+
 struct VisibilityCase {
     const char* name;
     glm::vec3 position;
@@ -146,23 +171,84 @@ TEST(StaticGeometry, RebuildsOnlyWhenAStaticRendererChanges) {
     EXPECT_TRUE(geometry.Batches().empty());
 }
 
-TEST(RenderSystem, UiQuadsAreDrawnInRunsOfOneTexture) {
+TEST(RenderSystem, OverlappingUiQuadsAreDrawnInTheirOrderInRunsOfOneTexture) {
     auto a = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
     auto b = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
     engine::UiDrawList list;
     for (const engine::Texture* texture : {a.get(), a.get(), b.get(), static_cast<engine::Texture*>(nullptr), a.get()}) {
-        engine::UiQuad quad;
-        quad.texture = texture;
-        list.quads.push_back(quad);
+        list.quads.push_back(QuadAt({10, 10}, texture));
     }
-    std::vector<engine::UiRun> runs = engine::SplitUiRuns(list);
-    ASSERT_EQ(runs.size(), 4u);
+    engine::UiBatcher batcher;
+    const std::vector<engine::UiRun>& runs = batcher.Batch(list);
+    ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].quadCount, 2u);
     EXPECT_EQ(runs[1].texture, b.get());
-    EXPECT_EQ(runs[3].firstQuad, 4u);
+    EXPECT_EQ(runs[1].quadCount, 2u) << "the plain quad is drawn with the run before it";
+    EXPECT_EQ(runs[2].firstQuad, 4u);
+    EXPECT_EQ(batcher.Order(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4}));
 }
 
-TEST(RenderSystem, SkyIsDrawnFirstAndStaysVisibleFromInside) {
+struct UiBatchCase {
+    const char* name;
+    std::vector<std::pair<glm::vec2, char>> quads;  // bottom-left corner of a 10 × 10 quad, its texture ('-': plain)
+    std::vector<std::uint32_t> order;
+    std::size_t runs;
+};
+
+class UiBatchTest : public ::testing::TestWithParam<UiBatchCase> {};
+
+TEST_P(UiBatchTest, QuadsJoinAnEarlierRunOfTheirTextureOnlyOverWhatTheyDoNotOverlap) {
+    auto a = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
+    auto b = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
+    engine::UiDrawList list;
+    for (const auto& [corner, name] : GetParam().quads) {
+        list.quads.push_back(QuadAt(corner, name == 'a' ? a.get() : name == 'b' ? b.get() : nullptr));
+    }
+    engine::UiBatcher batcher;
+    EXPECT_EQ(batcher.Batch(list).size(), GetParam().runs);
+    EXPECT_EQ(batcher.Order(), GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiBatchTest,
+    ::testing::Values(
+        // Buttons in a column: a background of one texture under text of another, apart from each other.
+        UiBatchCase{"ButtonsApart", {{{0, 0}, 'a'}, {{2, 2}, 'b'}, {{0, 20}, 'a'}, {{2, 22}, 'b'}, {{0, 40}, 'a'}, {{2, 42}, 'b'}},
+                    {0, 2, 4, 1, 3, 5}, 2},
+        // The third quad lies over the second, so it stays after it.
+        UiBatchCase{"OverWhatCameBetween", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{25, 5}, 'a'}}, {0, 1, 2}, 3},
+        // Edges that only touch do not overlap.
+        UiBatchCase{"TouchingEdges", {{{0, 0}, 'a'}, {{10, 0}, 'b'}, {{20, 0}, 'a'}}, {0, 2, 1}, 2},
+        UiBatchCase{"OneTexture", {{{0, 0}, 'a'}, {{5, 5}, 'a'}, {{50, 50}, 'a'}}, {0, 1, 2}, 1},
+        // A plain panel under text, a textured button on it, text on the button: the plain
+        // panel takes the text's texture and the button's text stays over the button.
+        UiBatchCase{"PlainPanelsJoinAnyRun", {{{0, 0}, '-'}, {{2, 2}, 'a'}, {{4, 4}, 'b'}, {{5, 5}, 'a'}, {{50, 0}, '-'}},
+                    {0, 1, 2, 3, 4}, 3}),
+    [](const ::testing::TestParamInfo<UiBatchCase>& info) { return std::string(info.param.name); });
+
+TEST(RenderSystem, SkyIsDrawnAfterTheOpaqueGeometryAtTheFarPlaneAndBeforeBlendedGeometry) {
+    RenderTestEngine t;
+    auto backend = std::make_unique<PassRecorder>();
+    PassRecorder* recorder = backend.get();
+    t.Render().SetBackend(std::move(backend));
+    t.AddCamera("Eye");
+    engine::SceneObject* sky = t.Engine().CreateObject("Sky");
+    sky->Node().SetLocalScale(glm::vec3(500.0f));
+    sky->AddComponent<engine::Sky>();
+    AddBox(t.Engine(), "Glass", {0, 0, 10})->GetComponent<engine::MeshRenderer>()->SetColor({1, 1, 1, 0.5f});
+    AddBox(t.Engine(), "Opaque", {2, 0, 10});
+    t.Engine().RunFrame();
+    ASSERT_EQ(recorder->states.size(), 3u);
+    EXPECT_FALSE(recorder->states[0].atFarPlane);
+    EXPECT_FALSE(recorder->states[0].blended);
+    EXPECT_TRUE(recorder->states[1].atFarPlane);
+    EXPECT_TRUE(recorder->states[1].depthTested) << "the sky shows only where nothing was drawn";
+    EXPECT_FALSE(recorder->states[1].lit);
+    EXPECT_FALSE(recorder->states[1].fogged);
+    EXPECT_TRUE(recorder->states[2].blended);
+}
+
+TEST(RenderSystem, SkyIsDrawnAndStaysVisibleFromInside) {
     RenderTestEngine t;
     t.AddCamera("Eye");
     engine::SceneObject* sky = t.Engine().CreateObject("Sky");

@@ -1,0 +1,95 @@
+// The GL backend's own count of the buffers it allocates, in a real window: run under a virtual
+// X server (this test program starts itself again under xvfb-run when it has no display).
+#include "engine/engine/Engine.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sky.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
+#include "engine/ui/TextLabel.h"
+#include "support/WindowRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// This program again, with only this test, in a window of its own virtual X server.
+int RunSelfWindowed(const std::string& filter, std::string& output) {
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    std::filesystem::path cache = std::filesystem::path(ROADWHEEL_BINARY).parent_path().parent_path() / "mesa-shader-cache";
+    std::filesystem::path lock = std::filesystem::temp_directory_path() / "roadwheel-xvfb.lock";
+    testing_support::TempFolder authority;
+    return testing_support::RunCommand("MESA_SHADER_CACHE_DIR='" + cache.string() + "' LIBGL_ALWAYS_SOFTWARE=1 flock '" +
+                                           lock.string() + "' xvfb-run -a -f '" +
+                                           (authority.Path() / "Xauthority").string() +
+                                           "' -s '-screen 0 540x960x24' '" + self.string() +
+                                           "' --gtest_filter=" + filter,
+                                       output);
+}
+
+engine::SceneObject* AddRect(engine::Engine& e, engine::SceneObject* parent, glm::vec2 size, glm::vec2 position) {
+    engine::SceneObject* object = e.CreateObject("Rect", parent);
+    auto* rect = object->AddComponent<engine::LayoutRect>();
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return object;
+}
+
+TEST(GlBufferWindow, SteadyFramesAllocateNoBufferAndMoreGeometryGrowsThem) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        if (!testing_support::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed; no window test";
+        std::string output;
+        EXPECT_EQ(RunSelfWindowed("GlBufferWindow.*", output), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
+    engine::EngineOptions options;
+    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
+    options.platform = std::make_unique<engine::SdlPlatform>(engine::SdlPlatformOptions{});
+    engine::Engine e(std::move(options));
+    auto& render = *e.System<engine::RenderSystem>();
+    ASSERT_NE(dynamic_cast<engine::GlRenderBackend*>(&render.Backend()), nullptr);
+    engine::SceneObject* eye = e.CreateObject("Eye");
+    eye->Node().SetPosition({0, 2, -20});
+    eye->AddComponent<engine::Camera>();
+    engine::SceneObject* sky = e.CreateObject("Sky");
+    sky->Node().SetLocalScale(glm::vec3(500.0f));
+    sky->AddComponent<engine::Sky>();
+    auto addBox = [&](glm::vec3 position, bool isStatic) {
+        engine::SceneObject* box = e.CreateObject("Box");
+        box->Node().SetPosition(position);
+        box->AddComponent<engine::MeshRenderer>()->SetStatic(isStatic);
+    };
+    addBox({0, -1, 10}, true);
+    for (int i = 0; i < 5; ++i) addBox({i * 2.0f, 0, 10}, false);
+    engine::SceneObject* canvas = e.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    for (int i = 0; i < 4; ++i) {
+        engine::SceneObject* button = AddRect(e, canvas, {200, 60}, {0, 300.0f - 100.0f * i});
+        button->AddComponent<engine::Image>();
+        AddRect(e, button, {200, 60}, {0, 0})->AddComponent<engine::TextLabel>()->SetText("GO");
+    }
+
+    e.RunFrame();
+    EXPECT_GT(render.Stats().bufferAllocations, 0) << "the first frame makes its buffers";
+    EXPECT_GT(render.Stats().uiQuads, 4);
+    for (int frame = 2; frame <= 4; ++frame) {
+        e.RunFrame();
+        EXPECT_EQ(render.Stats().bufferAllocations, 0) << "frame " << frame;
+    }
+    for (int i = 0; i < 200; ++i) addBox({i % 10 - 5.0f, 2.0f + 0.5f * static_cast<float>(i / 10), 12}, false);
+    e.RunFrame();
+    EXPECT_GT(render.Stats().bufferAllocations, 0) << "more moving meshes grow the buffers";
+    e.RunFrame();
+    EXPECT_EQ(render.Stats().bufferAllocations, 0);
+}
+
+}  // namespace
