@@ -49,10 +49,11 @@ protected:
         source = engine->CreateObject("Speaker")->AddComponent<AudioSource>();
         source->SetClip(audio_test::ToneClip("Half", 0.5));
     }
+    // The device records into calls until the engine is gone, so calls is made first.
+    std::vector<std::string> calls;
     audio_test::TempAssets assets;
     std::unique_ptr<engine::Engine> engine;
     AudioSource* source = nullptr;
-    std::vector<std::string> calls;
 };
 
 // Played between frames, a source has run one frame (1/60 s) when the next frame ends and
