@@ -59,13 +59,18 @@ case "$mode" in
     tmp="$(mktemp -d)"
     trap 'rm -rf "$tmp"' EXIT
     cd build-asan
+    # Given arguments choose the tests, run as they are.
+    if [ $# -gt 0 ]; then
+      TMPDIR="$tmp" ctest -j "$jobs" --output-on-failure "$@"
+      exit 0
+    fi
     windowed='Window|Windowed'
     status=0
-    TMPDIR="$tmp" ctest -j "$jobs" --output-on-failure -E "$windowed" "$@" || status=1
+    TMPDIR="$tmp" ctest -j "$jobs" --output-on-failure -E "$windowed" || status=1
     # A windowed run leaves 1.2 KB at exit inside the desktop-bus library SDL's video opens and
     # inside modules the GL driver has unloaded by then (no frame of ours in reach); memory
     # errors are still fatal there, leaks are not checked.
-    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" TMPDIR="$tmp" ctest -j "$jobs" --output-on-failure -R "$windowed" "$@" ||
+    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" TMPDIR="$tmp" ctest -j "$jobs" --output-on-failure -R "$windowed" ||
       status=1
     exit "$status"
     ;;
