@@ -88,7 +88,7 @@ void RegisterEngineTypes(Engine& engine) {
 
 void AddEngineSystems(Engine& engine) {
     // UI first: its pointer events belong to the input phase, before anything else hears input.
-    engine.AddSystem<UiSystem>();
+    engine.AddSystem<UiSystem>(engine.GetPlatform().IsHeadless());
     engine.AddSystem<PhysicsSystem>(engine.Settings());
     engine.AddSystem<Physics2DSystem>();
     engine.AddSystem<AnimatorSystem>();

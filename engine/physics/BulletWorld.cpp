@@ -16,10 +16,20 @@ struct LayerPairFilter : btOverlapFilterCallback {
     }
 };
 
+// A stage touches a few dozen pairs at most; the library's default pools (4,096 contact
+// manifolds and pair algorithms, about 4 MB written through at creation) would sit unused.
+// A full pool falls back to the heap, so a busier world still works.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 BulletWorld::BulletWorld(float gravity)
-    : m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : m_configuration(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_filter(std::make_unique<LayerPairFilter>()),

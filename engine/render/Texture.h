@@ -20,7 +20,8 @@ protected:
 };
 
 // An RGBA8 image in memory (rows bottom to top, as GL expects). The renderer uploads it on
-// first use and releases its copy when the texture is freed; headless runs never upload.
+// first use and releases its copy when the texture is freed; headless runs never upload, and
+// may keep a texture by its size alone (no pixels).
 class Texture : public Asset {
 public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba)

@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -37,18 +38,68 @@ struct CodeRange {
 constexpr CodeRange kRanges[] = {{0x20, 0x5F}, {0xA0, 0x60}, {0x2010, 0x18}, {0x2190, 0x04},
                                  {0x25A0, 0x02}, {0x25CB, 0x01}, {0x25CF, 0x01}, {0x2605, 0x02}, {0x2665, 0x01}};
 
+// What the packer's rasterising pass writes for each glyph (with one-times oversampling), without
+// drawing any: where it sits in the atlas and where relative to the pen. Glyphs the packer left
+// out keep zeros; a second missing glyph shares the first one's place, as the packer does it.
+void PlaceWithoutPixels(stbtt_pack_context& pack, const stbtt_fontinfo& info, std::vector<stbtt_pack_range>& ranges) {
+    int count = 0;
+    for (const stbtt_pack_range& range : ranges) count += range.num_chars;
+    std::vector<stbrp_rect> rects(static_cast<std::size_t>(count));
+    stbtt_PackFontRangesGatherRects(&pack, &info, ranges.data(), static_cast<int>(ranges.size()), rects.data());
+    stbtt_PackFontRangesPackRects(&pack, rects.data(), count);
+    const auto pad = static_cast<stbrp_coord>(pack.padding);
+    std::size_t k = 0;
+    int missingGlyph = -1;
+    for (stbtt_pack_range& range : ranges) {
+        float scale = stbtt_ScaleForPixelHeight(&info, range.font_size);
+        for (int j = 0; j < range.num_chars; ++j, ++k) {
+            stbrp_rect& r = rects[k];
+            stbtt_packedchar& c = range.chardata_for_range[j];
+            if (r.was_packed && r.w != 0 && r.h != 0) {
+                int glyph = stbtt_FindGlyphIndex(&info, range.first_unicode_codepoint_in_range + j);
+                r.x += pad;
+                r.y += pad;
+                r.w -= pad;
+                r.h -= pad;
+                int advance = 0, leftBearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                stbtt_GetGlyphHMetrics(&info, glyph, &advance, &leftBearing);
+                stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+                c.x0 = static_cast<unsigned short>(r.x);
+                c.y0 = static_cast<unsigned short>(r.y);
+                c.x1 = static_cast<unsigned short>(r.x + r.w);
+                c.y1 = static_cast<unsigned short>(r.y + r.h);
+                c.xadvance = scale * static_cast<float>(advance);
+                c.xoff = static_cast<float>(x0);
+                c.yoff = static_cast<float>(y0);
+                c.xoff2 = static_cast<float>(x0 + r.w);
+                c.yoff2 = static_cast<float>(y0 + r.h);
+                if (glyph == 0) missingGlyph = j;
+            } else if (r.was_packed && r.w == 0 && r.h == 0 && missingGlyph >= 0) {
+                c = range.chardata_for_range[missingGlyph];
+            }
+        }
+    }
+}
+
 }  // namespace
 
-std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
+std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, AtlasPixels pixels) {
+    // Read at its size: growing the buffer while reading would hold twice the file for a moment.
+    if (!std::filesystem::is_regular_file(file)) return nullptr;
+    std::ifstream stream(file, std::ios::binary | std::ios::ate);
     if (!stream) return nullptr;
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> data(static_cast<std::size_t>(std::max<std::streamoff>(stream.tellg(), 0)));
+    stream.seekg(0);
+    if (!stream.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) return nullptr;
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) return nullptr;
 
-    std::vector<unsigned char> coverage(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
+    // Without pixels the packer gets no canvas and the glyphs are placed, not drawn.
+    std::vector<unsigned char> coverage(pixels == AtlasPixels::Keep ? static_cast<std::size_t>(kAtlasSize) * kAtlasSize : 0);
     stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, coverage.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr)) return nullptr;
+    if (!stbtt_PackBegin(&pack, coverage.empty() ? nullptr : coverage.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr)) {
+        return nullptr;
+    }
     stbtt_PackSetOversampling(&pack, 1, 1);
     std::vector<std::vector<stbtt_packedchar>> packed;
     std::vector<stbtt_pack_range> ranges;
@@ -61,7 +112,11 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
         range.chardata_for_range = packed[i].data();
         ranges.push_back(range);
     }
-    stbtt_PackFontRanges(&pack, data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    if (pixels == AtlasPixels::Keep) {
+        stbtt_PackFontRanges(&pack, data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    } else {
+        PlaceWithoutPixels(pack, info, ranges);
+    }
     stbtt_PackEnd(&pack);
 
     auto font = std::make_unique<Font>();
@@ -86,6 +141,10 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
             glyph.advance = c.xadvance;
             font->m_glyphs[static_cast<char32_t>(kRanges[r].first + i)] = glyph;
         }
+    }
+    if (pixels == AtlasPixels::SizeOnly) {
+        font->m_atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, std::vector<std::uint8_t>{});
+        return font;
     }
     std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
     for (int y = 0; y < kAtlasSize; ++y) {

@@ -28,8 +28,12 @@ class Font {
 public:
     static constexpr float kBakedPixelHeight = 48.0f;
 
+    // SizeOnly keeps the glyphs and an atlas of the same size without pixels, for runs that
+    // lay text out but never draw it (4 MB less per font).
+    enum class AtlasPixels { Keep, SizeOnly };
+
     // Reads and bakes a font file; nullptr when the file is missing or not a font.
-    static std::unique_ptr<Font> Load(const std::filesystem::path& file);
+    static std::unique_ptr<Font> Load(const std::filesystem::path& file, AtlasPixels pixels = AtlasPixels::Keep);
 
     const Glyph* Find(char32_t codePoint) const;
     // Ascent (positive) and descent (negative) and gap between lines at the baked size.

@@ -37,7 +37,7 @@ UiRect ScreenBounds(const LayoutRect& rect) {
 
 }  // namespace
 
-UiSystem::UiSystem() = default;
+UiSystem::UiSystem(bool drawsNothing) : m_drawsNothing(drawsNothing) {}
 UiSystem::~UiSystem() = default;
 
 void UiSystem::OnInput(Engine& engine) {
@@ -153,7 +153,7 @@ const Font* UiSystem::GetFont(bool bold) {
     if (!m_fontTried[index]) {
         m_fontTried[index] = true;
         const char* file = bold ? kBoldFontFile : kRegularFontFile;
-        m_fonts[index] = Font::Load(file);
+        m_fonts[index] = Font::Load(file, m_drawsNothing ? Font::AtlasPixels::SizeOnly : Font::AtlasPixels::Keep);
         if (!m_fonts[index]) Log::ErrorFormat(fmt::runtime(kFontMissingFormat), file);
     }
     return m_fonts[index].get();

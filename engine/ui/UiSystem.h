@@ -27,7 +27,8 @@ public:
     static constexpr const char* kBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static constexpr const char* kFontMissingFormat = "font '{0}' cannot be read; labels draw nothing";
 
-    UiSystem();
+    // A system that never draws (headless) bakes its fonts' glyphs but keeps no atlas pixels.
+    explicit UiSystem(bool drawsNothing = false);
     ~UiSystem() override;
 
     void OnInput(Engine& engine) override;
@@ -72,6 +73,7 @@ private:
     EventSystem m_events;
     std::unique_ptr<Font> m_fonts[2];
     bool m_fontTried[2] = {false, false};
+    bool m_drawsNothing;
 };
 
 }  // namespace engine

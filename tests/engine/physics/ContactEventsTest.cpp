@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,24 @@ TEST_F(ContactEvents, SolidContactBeginsStaysAndEndsWithPointsNormalAndVelocity)
     EXPECT_EQ(ballLog->events.back(), "end Ground");
     EXPECT_TRUE(ballLog->contacts.back().points.empty());
     EXPECT_EQ(groundLog->events.back(), "end Ball");
+}
+
+TEST_F(ContactEvents, MoreTouchingPairsThanTheWorldsContactPoolsHoldAllBeginAndHoldTheirBodies) {
+    engine::SceneObject* ground = AddStaticBox(*e, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+    auto* groundLog = ground->AddComponent<EventLog>();
+    constexpr int kSide = 18;  // 324 balls on the ground, more pairs than the pools are made for
+    std::vector<engine::SceneObject*> balls;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        engine::SceneObject* ball = Ball("Ball" + std::to_string(i), 1.0f);
+        ball->Node().SetLocalPosition({-17.0f + 2.0f * static_cast<float>(i % kSide), 1.0f,
+                                       -17.0f + 2.0f * static_cast<float>(i / kSide)});
+        balls.push_back(ball);
+    }
+    Steps(60);
+    int begun = static_cast<int>(std::count_if(groundLog->events.begin(), groundLog->events.end(),
+                                               [](const std::string& event) { return event.rfind("begin ", 0) == 0; }));
+    EXPECT_EQ(begun, kSide * kSide);
+    for (engine::SceneObject* ball : balls) EXPECT_NEAR(ball->Node().Position().y, 0.5f, 0.05f) << ball->Name();
 }
 
 TEST_F(ContactEvents, ADisabledColliderGivesNoEvents) {
