@@ -56,13 +56,16 @@ void WalkObjects(const nlohmann::json& objects, const Placement& parent, const A
 
 }  // namespace
 
-RawStage::RawStage(const std::filesystem::path& stageFile)
+RawStage::RawStage()
     : m_dispatcher(&m_configuration), m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration) {
+    m_world.setGravity(btVector3(0, -9.81f, 0));
+    m_world.setForceUpdateAllAabbs(false);
+}
+
+RawStage::RawStage(const std::filesystem::path& stageFile) : RawStage() {
     std::ifstream in(stageFile);
     if (!in) throw std::runtime_error("cannot read " + stageFile.string());
     nlohmann::json stage = nlohmann::json::parse(in);
-    m_world.setGravity(btVector3(0, -9.81f, 0));
-    m_world.setForceUpdateAllAabbs(false);
     WalkObjects(stage.at("objects"), Placement{}, [&](glm::vec3 center, glm::quat rotation, glm::vec3 half, bool trigger) {
         AddBox(btVector3(half.x, half.y, half.z),
                btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
