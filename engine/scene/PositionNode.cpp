@@ -93,12 +93,8 @@ void PositionNode::SetRotation(const glm::quat& rotationWorld) {
 }
 
 void PositionNode::SetPositionAndRotation(const glm::vec3& positionWorld, const glm::quat& rotationWorld) {
-    glm::vec3 position = positionWorld;
-    glm::quat rotation = glm::normalize(rotationWorld);
-    if (m_parent) {
-        position = m_parent->InverseTransformPoint(positionWorld);
-        rotation = glm::normalize(glm::inverse(m_parent->Rotation()) * rotationWorld);
-    }
+    glm::vec3 position = m_parent ? m_parent->InverseTransformPoint(positionWorld) : positionWorld;
+    glm::quat rotation = glm::normalize(m_parent ? glm::inverse(m_parent->Rotation()) * rotationWorld : rotationWorld);
     bool moved = position != m_localPosition || rotation != m_localRotation;
     m_localPosition = position;
     m_localRotation = rotation;
@@ -123,11 +119,13 @@ void PositionNode::RemoveListener(NodeListener& listener) { std::erase(m_listene
 void PositionNode::MarkDirty(bool moved) {
     ++m_version;
     m_dirty = true;
-    // Index loop: a listener may add or remove listeners of other nodes, never of this one.
-    if (moved) {
-        for (std::size_t i = 0; i < m_listeners.size(); ++i) m_listeners[i]->OnNodeMoved(*this);
-    }
+    if (moved && !m_listeners.empty()) TellListeners();
     for (PositionNode* child : m_children) child->MarkDirty(moved);
+}
+
+void PositionNode::TellListeners() {
+    // Index loop: a listener may add or remove listeners of other nodes, never of this one.
+    for (std::size_t i = 0; i < m_listeners.size(); ++i) m_listeners[i]->OnNodeMoved(*this);
 }
 
 }  // namespace engine

@@ -81,6 +81,7 @@ public:
 private:
     friend class SceneObject;
     void MarkDirty(bool moved = true);
+    void TellListeners();
 
     SceneObject& m_owner;
     PositionNode* m_parent = nullptr;
