@@ -76,12 +76,7 @@ void Graphic::OnDeactivate() {
 }
 
 void Graphic::OnNodeMoved(PositionNode&) {
-    // A clipped graphic's clip rectangle may have moved with it: that needs the layout.
-    if (m_drawState.clipped) {
-        UiSystem::NoteLayoutChange();
-    } else {
-        QuadsChanged();
-    }
+    if (UiSystem* system = UiSystem::Find()) system->NoteNodeMove(*this);
 }
 
 void Graphic::QuadsChanged() {

@@ -121,6 +121,16 @@ void UiSystem::NoteQuadsChange(Graphic& graphic) {
     m_staleGraphics.push_back(&graphic);
 }
 
+void UiSystem::NoteNodeMove(Graphic& graphic) {
+    if (m_inLayout) return;  // the layout moving what it lays out remakes those quads itself
+    // A clipped graphic's clip rectangle may have moved with it: that needs the layout.
+    if (graphic.DrawState().clipped) {
+        m_layoutWanted = true;
+    } else {
+        NoteQuadsChange(graphic);
+    }
+}
+
 void UiSystem::NoteRectChange(LayoutRect& rect) {
     if (!rect.LastPlacement().valid) {
         m_layoutWanted = true;  // never laid out: it came with a change of the hierarchy
@@ -142,11 +152,12 @@ bool UiSystem::LayOutStaleRects() {
         if (!rect->Stale()) continue;  // laid out already, under another one of the list
         rect->SetStale(false);
         SceneObject& object = rect->Owner();
-        // A rectangle placed by its parent's layout group, or gone from the layout, needs the whole pass.
+        // One that is not shown waits: showing it again changes the hierarchy, which lays all out.
+        if (!object.ActiveInHierarchy() || object.IsDestroyPending()) continue;
+        // A rectangle placed by its parent's layout group needs the whole pass.
         const SceneObject* parent = object.Parent();
-        bool grouped = parent != nullptr && (parent->GetComponent<HorizontalLayoutGroup>() != nullptr ||
-                                             parent->GetComponent<GridLayoutGroup>() != nullptr);
-        if (grouped || !object.ActiveInHierarchy() || object.IsDestroyPending()) {
+        if (parent != nullptr && (parent->GetComponent<HorizontalLayoutGroup>() != nullptr ||
+                                  parent->GetComponent<GridLayoutGroup>() != nullptr)) {
             alone = false;
             continue;
         }

@@ -76,8 +76,9 @@ public:
     // Canvas side.
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
-    // Graphic side: its quads need remaking; it is going.
+    // Graphic side: its quads need remaking; its node moved; it is going.
     void NoteQuadsChange(Graphic& graphic);
+    void NoteNodeMove(Graphic& graphic);
     void ForgetGraphic(Graphic& graphic);
     // Layout rectangle side: one of its values changed; it is going.
     void NoteRectChange(LayoutRect& rect);
