@@ -148,8 +148,10 @@ int main() {
     const double rawPerGameSecond = rawStep / floor_bench::RawStage::kStepSeconds;
     std::printf("stage frame (%s, %llu frames, best of %d): %.2f us per frame\n", kStageFile,
                 static_cast<unsigned long long>(best.frames), kRuns, best.secondsPerFrame * 1e6);
-    std::printf("raw Bullet step of the same stage (%d boxes, %d triggers, one car): %.2f us per %.2f s step\n",
-                raw.StaticBoxes(), raw.Triggers(), rawStep * 1e6, floor_bench::RawStage::kStepSeconds);
+    std::printf("raw Bullet step of the same stage (%d boxes, %d triggers, one car): %.2f us per %.2f s step"
+                " (the car left the road %d times in %d laps)\n",
+                raw.StaticBoxes(), raw.Triggers(), rawStep * 1e6, floor_bench::RawStage::kStepSeconds, raw.Falls(),
+                raw.Laps() + raw.Falls());
     std::printf("ratio frame / raw step: %.2f\n", best.secondsPerFrame / rawStep);
     std::printf("ratio per game second (ours / raw): %.2f\n", oursPerGameSecond / rawPerGameSecond);
 
