@@ -269,14 +269,19 @@ void UiSystem::Visit(SceneObject& object, const UiRect& parentRect, VisitState s
     for (Graphic* graphic : object.GetComponents<Graphic>()) {
         if (graphic->Enabled()) Place(*graphic, state);
     }
+    const LayoutRect* clipper = nullptr;
+    UiRect clipperBounds;
     if (ScrollView* scroll = object.GetComponent<ScrollView>(); scroll && scroll->Enabled() && scroll->Clip()) {
         if (const LayoutRect* viewport = scroll->Viewport(); viewport && viewport->Owner().ActiveInHierarchy()) {
-            UiRect bounds = ScreenBounds(*viewport);
-            state.draw.clipPixels = state.draw.clipped ? state.draw.clipPixels.Intersect(bounds) : bounds;
+            clipper = viewport;
+            clipperBounds = ScreenBounds(*viewport);
+            state.draw.clipPixels = state.draw.clipped ? state.draw.clipPixels.Intersect(clipperBounds) : clipperBounds;
             state.draw.clipped = true;
         }
     }
     VisitChildren(object, rect, state);
+    // The viewport is laid out below: when that moved it, what it clips needs another pass.
+    if (clipper != nullptr && !(ScreenBounds(*clipper) == clipperBounds)) m_layoutWanted = true;
 }
 
 SceneObject* UiSystem::Raycast(glm::vec2 pointPixels) const {

@@ -1,4 +1,5 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
 #include "support/UiTestSupport.h"
 
@@ -78,6 +79,27 @@ TEST(LabelRebuild, ALabelWhoseTextDidNotChangeIsNeitherLaidOutNorDrawnAgain) {
     std::vector<engine::UiQuad> drawn = world.engine.UiDraw().quads;
     EXPECT_EQ(drawn.size(), still->Glyphs().size() + timer->Glyphs().size());
     EXPECT_TRUE(SameQuads(drawn, FromScratch(world)));
+}
+
+TEST(LayoutChange, AScrollViewShownClipsToItsViewportAsLaidOutInTheSameFrame) {
+    testsupport::UiWorld world;
+    engine::SceneObject* canvas = world.MakeCanvas();
+    engine::SceneObject* view = world.MakeRect(canvas, "View", {300, 300});
+    view->SetActive(false);
+    engine::SceneObject* viewport = world.MakeRect(view, "Viewport", {0, 0});
+    viewport->GetComponent<engine::LayoutRect>()->SetAnchors({0, 0}, {1, 1});  // the whole view
+    engine::SceneObject* content = world.MakeRect(viewport, "Content", {300, 300});
+    // Inside the 300-wide viewport, outside the 100-wide rectangle a viewport has before its first layout.
+    world.MakeImage(content, "Item", {20, 20}, {120, 0})->GetComponent<engine::Image>()->SetColor(kRed);
+    auto* scroll = view->AddComponent<engine::ScrollView>();
+    scroll->SetContent(content->GetComponent<engine::LayoutRect>());
+    scroll->SetViewport(viewport->GetComponent<engine::LayoutRect>());
+    world.engine.RunFrame();
+
+    view->SetActive(true);
+    world.engine.RunFrame();
+    EXPECT_EQ(CountOf(world.engine.UiDraw().quads, kRed), 1u);
+    EXPECT_TRUE(SameQuads(world.engine.UiDraw().quads, FromScratch(world)));
 }
 
 // A canvas with a row (a label, then a red tail, placed by a layout group) and a green panel
