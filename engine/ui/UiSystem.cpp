@@ -25,6 +25,16 @@ bool HasCanvasAbove(const SceneObject& object) {
     return false;
 }
 
+// Calls each for the object's components of type T in order, as GetComponents would list them
+// (those being destroyed left out), without making the list: a layout pass asks every object.
+template <typename T, typename Each>
+void ForEachComponent(const SceneObject& object, const Each& each) {
+    for (const auto& component : object.Components()) {
+        if (component->IsDestroyPending()) continue;
+        if (T* typed = ComponentCast<T>(component.get())) each(*typed);
+    }
+}
+
 // The screen-space bounds of a rectangle's corners.
 UiRect ScreenBounds(const LayoutRect& rect) {
     auto corners = rect.WorldCorners();
@@ -214,20 +224,28 @@ void UiSystem::LayOutAll() {
     for (Canvas* canvas : SortedRootCanvases()) {
         const UiRect& rect = canvas->LayOut(m_screen);
         VisitState state;
-        for (const CanvasGroup* group : canvas->Owner().GetComponents<CanvasGroup>()) {
-            if (!group->Enabled()) continue;
-            state.alpha *= group->Alpha();
-            state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
-        }
-        state.draw.alpha = state.alpha;
+        ApplyGroups(canvas->Owner(), state);
         // The canvas object's own graphics draw behind its children.
-        for (Graphic* graphic : canvas->Owner().GetComponents<Graphic>()) {
-            if (graphic->Enabled()) Place(*graphic, state);
-        }
+        PlaceGraphics(canvas->Owner(), state);
         VisitChildren(canvas->Owner(), rect, state);
     }
     m_inLayout = false;
     m_listing = false;
+}
+
+void UiSystem::ApplyGroups(const SceneObject& object, VisitState& state) {
+    ForEachComponent<CanvasGroup>(object, [&state](const CanvasGroup& group) {
+        if (!group.Enabled()) return;
+        state.alpha *= group.Alpha();
+        state.blocksRaycasts = state.blocksRaycasts && group.BlocksRaycasts();
+    });
+    state.draw.alpha = state.alpha;
+}
+
+void UiSystem::PlaceGraphics(const SceneObject& object, const VisitState& state) {
+    ForEachComponent<Graphic>(object, [this, &state](Graphic& graphic) {
+        if (graphic.Enabled()) Place(graphic, state);
+    });
 }
 
 void UiSystem::Place(Graphic& graphic, const VisitState& state) {
@@ -260,15 +278,8 @@ void UiSystem::Visit(SceneObject& object, const UiRect& parentRect, VisitState s
         layout->LayOut(parentRect);
         rect = layout->Rect();
     }
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->Enabled()) continue;
-        state.alpha *= group->Alpha();
-        state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
-    }
-    state.draw.alpha = state.alpha;
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->Enabled()) Place(*graphic, state);
-    }
+    ApplyGroups(object, state);
+    PlaceGraphics(object, state);
     const LayoutRect* clipper = nullptr;
     UiRect clipperBounds;
     if (ScrollView* scroll = object.GetComponent<ScrollView>(); scroll && scroll->Enabled() && scroll->Clip()) {

@@ -98,6 +98,9 @@ private:
     // Lays out again from the rectangles that changed alone; false when that needs a whole pass.
     bool LayOutStaleRects();
     void VisitChildren(SceneObject& object, UiRect rect, const VisitState& state);
+    // The canvas groups of an object multiply into state; its graphics are placed with it.
+    void ApplyGroups(const SceneObject& object, VisitState& state);
+    void PlaceGraphics(const SceneObject& object, const VisitState& state);
     void Place(Graphic& graphic, const VisitState& state);
     void LayOutAll();
     void Assemble(UiDrawList& list) const;
