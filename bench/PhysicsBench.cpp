@@ -1,7 +1,9 @@
 // A physics step of a stage-like world: 300 static road and wall boxes, 20 trigger volumes
 // and one car driving in circles. BM_StageStep_Ours steps it through the engine's physics
 // system (syncing, vehicle drive call, world step, pose write-back, trigger and contact
-// events); BM_StageStep_Raw builds the same world with raw Bullet calls and only steps it.
+// events); BM_StageStep_Raw builds the same world with raw Bullet calls (bench/floor/RawStage,
+// as StageBench's floor) and only steps it.
+#include "bench/floor/RawStage.h"
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -10,9 +12,7 @@
 #include "engine/physics/WheeledVehicle.h"
 #include "engine/scene/SceneObject.h"
 
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float kStep = floor_bench::RawStage::kStepSeconds;
 constexpr int kTilesX = 15;
 constexpr int kTilesZ = 15;   // 225 road tiles
 constexpr int kWalls = 75;    // 300 static boxes in all
@@ -124,84 +124,26 @@ private:
     engine::WheeledVehicle* m_vehicle = nullptr;
 };
 
-// ---- the same world in raw Bullet ----
+// ---- the same world in raw Bullet (the floor's builder) ----
 
-class RawStage {
+class RawStepper {
 public:
-    RawStage()
-        : m_dispatcher(&m_configuration),
-          m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration) {
-        m_world.setGravity(btVector3(0, -9.81f, 0));
-        m_world.setForceUpdateAllAabbs(false);
-        for (const Box& box : StageBoxes()) AddStatic(box, false);
-        for (const Box& box : TriggerBoxes()) AddStatic(box, true);
-        AddCar();
+    RawStepper() {
+        for (const Box& box : StageBoxes()) AddBox(box, false);
+        for (const Box& box : TriggerBoxes()) AddBox(box, true);
+        m_stage.AddCar();
         for (int i = 0; i < kWarmUpSteps; ++i) Step();
     }
-    ~RawStage() {
-        m_world.removeAction(m_vehicle.get());
-        for (auto& body : m_bodies) m_world.removeRigidBody(body.get());
-    }
-    void Step() {
-        for (int i = 0; i < 4; ++i) m_vehicle->applyEngineForce(0.5f * 8000.0f / 4, i);
-        m_vehicle->setSteeringValue(0.3f * 0.5236f, 0);
-        m_vehicle->setSteeringValue(0.3f * 0.5236f, 1);
-        m_world.stepSimulation(kStep, 0);
-    }
+    void Step() { m_stage.Step(); }
 
 private:
-    btRigidBody* AddBody(float mass, btCollisionShape* shape, const btTransform& pose) {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-        auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
-        body->setWorldTransform(pose);
-        m_world.addRigidBody(body.get());
-        m_bodies.push_back(std::move(body));
-        return m_bodies.back().get();
-    }
-    void AddStatic(const Box& box, bool trigger) {
-        auto shape = std::make_unique<btBoxShape>(btVector3(box.size.x, box.size.y, box.size.z) * 0.5f);
-        btRigidBody* body = AddBody(0, shape.get(), btTransform(btQuaternion::getIdentity(),
-                                                                 btVector3(box.center.x, box.center.y, box.center.z)));
-        if (trigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        m_shapes.push_back(std::move(shape));
-    }
-    void AddCar() {
-        auto box = std::make_unique<btBoxShape>(btVector3(0.8f, 0.3f, 1.7f));
-        auto compound = std::make_unique<btCompoundShape>();
-        compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f, 0)), box.get());
-        btRigidBody* chassis = AddBody(800, compound.get(),
-                                       btTransform(btQuaternion::getIdentity(), btVector3(0, 0.3f, 0)));
-        chassis->setActivationState(DISABLE_DEACTIVATION);
-        m_shapes.push_back(std::move(box));
-        m_shapes.push_back(std::move(compound));
-        m_raycaster = std::make_unique<btDefaultVehicleRaycaster>(&m_world);
-        btRaycastVehicle::btVehicleTuning tuning;
-        m_vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, m_raycaster.get());
-        m_vehicle->setCoordinateSystem(0, 1, 2);
-        m_world.addAction(m_vehicle.get());
-        for (int i = 0; i < 4; ++i) {
-            glm::vec3 c = kWheelPlaces[i] - glm::vec3(0, 0.25f, 0) + glm::vec3(0, 0.25f, 0);
-            btWheelInfo& info = m_vehicle->addWheel(btVector3(c.x, c.y, c.z), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                                    0.25f, 0.3f, tuning, i < 2);
-            info.m_suspensionStiffness = 30;
-            info.m_wheelsDampingCompression = 4.4f;
-            info.m_wheelsDampingRelaxation = 5.0f;
-            info.m_frictionSlip = 6;
-            info.m_rollInfluence = 0.05f;
-            info.m_maxSuspensionForce = 40000;
-        }
+    void AddBox(const Box& box, bool trigger) {
+        m_stage.AddBox(btVector3(box.size.x, box.size.y, box.size.z) * 0.5f,
+                       btTransform(btQuaternion::getIdentity(), btVector3(box.center.x, box.center.y, box.center.z)),
+                       trigger);
     }
 
-    btDefaultCollisionConfiguration m_configuration;
-    btCollisionDispatcher m_dispatcher;
-    btDbvtBroadphase m_broadphase;
-    btSequentialImpulseConstraintSolver m_solver;
-    btDiscreteDynamicsWorld m_world;
-    std::vector<std::unique_ptr<btCollisionShape>> m_shapes;
-    std::vector<std::unique_ptr<btRigidBody>> m_bodies;
-    std::unique_ptr<btVehicleRaycaster> m_raycaster;
-    std::unique_ptr<btRaycastVehicle> m_vehicle;
+    floor_bench::RawStage m_stage;
 };
 
 void BM_StageStep_Ours(benchmark::State& state) {
@@ -212,7 +154,7 @@ void BM_StageStep_Ours(benchmark::State& state) {
 BENCHMARK(BM_StageStep_Ours);
 
 void BM_StageStep_Raw(benchmark::State& state) {
-    RawStage stage;
+    RawStepper stage;
     for (auto _ : state) stage.Step();
 }
 BENCHMARK(BM_StageStep_Raw);

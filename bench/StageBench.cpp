@@ -1,7 +1,8 @@
 // A whole headless frame of a real stage, as the autopilot plays it, against the floor: the
 // raw Bullet step of the same stage file (bench/floor/RawStage). Prints both and their ratios,
-// per frame against per step and per game second. Options are ignored (./bench.sh passes the
-// other programs' flags to every program).
+// per frame against per step and per game second. Then the autopilot's whole run of every
+// stage against the raw physics of the same stage files: game seconds per wall second of
+// each. Options are ignored (./bench.sh passes the other programs' flags to every program).
 #include "bench/floor/RawStage.h"
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
@@ -10,6 +11,8 @@
 #include "game/ingame/InGameManager.h"
 
 #include <unistd.h>
+
+#include <vector>
 
 #include <algorithm>
 #include <chrono>
@@ -22,8 +25,12 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kStageFile = "Scenes/Stage1.json";  // the stage a fresh save plays first
+constexpr const char* kStageFileFormat = "Scenes/Stage%d.json";
+constexpr int kStages = 15;
 constexpr int kRuns = 10;
+constexpr int kAutoplayRuns = 3;
 constexpr int kRawSteps = 20000;
+constexpr int kRawStepsPerStage = 2000;
 constexpr double kFrameSeconds = 1.0 / 60.0;  // the headless clock
 
 struct FrameCost {
@@ -65,11 +72,58 @@ FrameCost PlayStageOnce(const fs::path& dataDir) {
     return cost;
 }
 
-double RawSecondsPerStep(floor_bench::RawStage& stage) {
+double RawSecondsPerStep(floor_bench::RawStage& stage, int steps) {
     for (int i = 0; i < 100; ++i) stage.Step();  // the car settles on the road
     auto start = Clock::now();
-    for (int i = 0; i < kRawSteps; ++i) stage.Step();
-    return std::chrono::duration<double>(Clock::now() - start).count() / kRawSteps;
+    for (int i = 0; i < steps; ++i) stage.Step();
+    return std::chrono::duration<double>(Clock::now() - start).count() / steps;
+}
+
+struct AutoplayRun {
+    double gameSeconds = 0.0;
+    double wallSeconds = 1e9;
+    std::vector<double> stageSeconds;  // of each stage's drive, as the autopilot reports it
+};
+
+// A fresh game through every stage, timed as `roadwheel --headless --autoplay` times it.
+AutoplayRun PlayAllStagesOnce(const fs::path& dataDir) {
+    engine::EngineOptions options;
+    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
+    options.dataDir = dataDir;
+    engine::Engine engine(std::move(options));
+    game::RegisterGameTypes(engine);
+    engine.Preferences();
+    auto firstScene = engine.Scenes().LoadAsync(0);
+    while (!firstScene->IsDone() && !engine.App().IsQuitRequested()) engine.RunFrame();
+    game::Autopilot autopilot(kStages);
+    auto start = Clock::now();
+    while (!autopilot.Finished() && !engine.App().IsQuitRequested()) {
+        autopilot.BeforeFrame(engine);
+        engine.RunFrame();
+    }
+    AutoplayRun run;
+    run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.gameSeconds = engine.Clock().Time();
+    for (const auto& result : autopilot.Results()) run.stageSeconds.push_back(result.gameSeconds);
+    engine.Shutdown();
+    return run;
+}
+
+// Raw wall seconds per game second over the stages, each weighted by the game time the
+// autopilot spent in it.
+double RawSecondsPerGameSecond(const std::vector<double>& stageSeconds) {
+    double weighted = 0.0;
+    double total = 0.0;
+    for (std::size_t i = 0; i < stageSeconds.size(); ++i) {
+        char file[64];
+        std::snprintf(file, sizeof file, kStageFileFormat, static_cast<int>(i) + 1);
+        floor_bench::RawStage raw(fs::path(ROADWHEEL_ASSETS_DIR) / file);
+        double step = 1e9;
+        for (int run = 0; run < kAutoplayRuns; ++run) step = std::min(step, RawSecondsPerStep(raw, kRawStepsPerStage));
+        weighted += stageSeconds[i] * step / floor_bench::RawStage::kStepSeconds;
+        total += stageSeconds[i];
+    }
+    return total > 0.0 ? weighted / total : 0.0;
 }
 
 }  // namespace
@@ -88,15 +142,32 @@ int main() {
 
     floor_bench::RawStage raw(fs::path(ROADWHEEL_ASSETS_DIR) / kStageFile);
     double rawStep = 1e9;
-    for (int run = 0; run < kRuns; ++run) rawStep = std::min(rawStep, RawSecondsPerStep(raw));
+    for (int run = 0; run < kRuns; ++run) rawStep = std::min(rawStep, RawSecondsPerStep(raw, kRawSteps));
 
     const double oursPerGameSecond = best.secondsPerFrame / kFrameSeconds;
     const double rawPerGameSecond = rawStep / floor_bench::RawStage::kStepSeconds;
     std::printf("stage frame (%s, %llu frames, best of %d): %.2f us per frame\n", kStageFile,
                 static_cast<unsigned long long>(best.frames), kRuns, best.secondsPerFrame * 1e6);
-    std::printf("raw Bullet step of the same stage (%d boxes, %d triggers, one car): %.2f us per %.2f s step\n",
-                raw.StaticBoxes(), raw.Triggers(), rawStep * 1e6, floor_bench::RawStage::kStepSeconds);
+    std::printf("raw Bullet step of the same stage (%d boxes, %d triggers, one car): %.2f us per %.2f s step"
+                " (the car left the road %d times in %d laps)\n",
+                raw.StaticBoxes(), raw.Triggers(), rawStep * 1e6, floor_bench::RawStage::kStepSeconds, raw.Falls(),
+                raw.Laps() + raw.Falls());
     std::printf("ratio frame / raw step: %.2f\n", best.secondsPerFrame / rawStep);
     std::printf("ratio per game second (ours / raw): %.2f\n", oursPerGameSecond / rawPerGameSecond);
+
+    AutoplayRun bestRun;
+    for (int run = 0; run < kAutoplayRuns; ++run) {
+        fs::remove_all(scratch);
+        AutoplayRun played = PlayAllStagesOnce(scratch / "data");
+        if (played.wallSeconds < bestRun.wallSeconds) bestRun = played;
+    }
+    fs::remove_all(scratch);
+    const double oursRate = bestRun.gameSeconds / bestRun.wallSeconds;
+    const double rawRate = 1.0 / RawSecondsPerGameSecond(bestRun.stageSeconds);
+    std::printf("autopilot, %zu stages (best of %d): %.1f s game time in %.3f s wall, %.0f game s per wall s\n",
+                bestRun.stageSeconds.size(), kAutoplayRuns, bestRun.gameSeconds, bestRun.wallSeconds, oursRate);
+    std::printf("raw Bullet steps of the same stage files: %.0f game s per wall s\n", rawRate);
+    std::printf("ratio game seconds per wall second, autopilot / raw physics: %.2f (target at least 0.70)\n",
+                oursRate / rawRate);
     return 0;
 }

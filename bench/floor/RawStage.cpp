@@ -13,6 +13,9 @@ namespace floor_bench {
 
 namespace {
 
+constexpr const char* kStartName = "PlayerStart";
+constexpr float kFallenMetres = 3.0f;
+
 glm::vec3 Vec3(const nlohmann::json& object, const char* key, glm::vec3 fallback) {
     if (!object.contains(key)) return fallback;
     const auto& v = object.at(key);
@@ -56,20 +59,32 @@ void WalkObjects(const nlohmann::json& objects, const Placement& parent, const A
 
 }  // namespace
 
-RawStage::RawStage(const std::filesystem::path& stageFile)
+RawStage::RawStage()
     : m_dispatcher(&m_configuration), m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration) {
+    m_world.setGravity(btVector3(0, -9.81f, 0));
+    m_world.setForceUpdateAllAabbs(false);
+}
+
+RawStage::RawStage(const std::filesystem::path& stageFile) : RawStage() {
     std::ifstream in(stageFile);
     if (!in) throw std::runtime_error("cannot read " + stageFile.string());
     nlohmann::json stage = nlohmann::json::parse(in);
-    m_world.setGravity(btVector3(0, -9.81f, 0));
-    m_world.setForceUpdateAllAabbs(false);
     WalkObjects(stage.at("objects"), Placement{}, [&](glm::vec3 center, glm::quat rotation, glm::vec3 half, bool trigger) {
         AddBox(btVector3(half.x, half.y, half.z),
                btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
                            btVector3(center.x, center.y, center.z)),
                trigger);
     });
-    AddCar();
+    glm::vec3 start(0.0f);
+    glm::quat facing(1, 0, 0, 0);
+    for (const auto& object : stage.at("objects")) {
+        if (object.value("name", "") != kStartName) continue;
+        start = Vec3(object, "position", start);
+        facing = FromEulerDegrees(Vec3(object, "rotation", glm::vec3(0.0f)));
+    }
+    AddCar(btVector3(start.x, start.y, start.z), btQuaternion(facing.x, facing.y, facing.z, facing.w));
+    SetDrive(0.0f, 0.5f);
+    m_laps = true;
 }
 
 RawStage::~RawStage() {
@@ -77,11 +92,31 @@ RawStage::~RawStage() {
     for (auto& body : m_bodies) m_world.removeRigidBody(body.get());
 }
 
+void RawStage::SetDrive(float steering, float accelerator) {
+    m_steering = steering;
+    m_accelerator = accelerator;
+}
+
 void RawStage::Step() {
-    for (int i = 0; i < 4; ++i) m_vehicle->applyEngineForce(0.5f * 8000.0f / 4, i);
-    m_vehicle->setSteeringValue(0.3f * 0.5236f, 0);
-    m_vehicle->setSteeringValue(0.3f * 0.5236f, 1);
+    for (int i = 0; i < 4; ++i) m_vehicle->applyEngineForce(m_accelerator * 8000.0f / 4, i);
+    m_vehicle->setSteeringValue(m_steering * 0.5236f, 0);
+    m_vehicle->setSteeringValue(m_steering * 0.5236f, 1);
     m_world.stepSimulation(kStepSeconds, 0);
+    if (!m_laps) return;
+    bool fallen = m_chassis->getWorldTransform().getOrigin().y() < m_start.getOrigin().y() - kFallenMetres;
+    bool lapDone = ++m_stepsThisLap >= kLapSteps;
+    if (!fallen && !lapDone) return;
+    ++(fallen ? m_falls : m_lapsDone);
+    PutBackAtStart();
+}
+
+void RawStage::PutBackAtStart() {
+    m_chassis->setWorldTransform(m_start);
+    m_chassis->setInterpolationWorldTransform(m_start);
+    m_chassis->setLinearVelocity(btVector3(0, 0, 0));
+    m_chassis->setAngularVelocity(btVector3(0, 0, 0));
+    m_vehicle->resetSuspension();
+    m_stepsThisLap = 0;
 }
 
 btRigidBody* RawStage::AddBody(float mass, btCollisionShape* shape, const btTransform& pose) {
@@ -106,12 +141,14 @@ void RawStage::AddBox(const btVector3& halfExtents, const btTransform& pose, boo
     m_shapes.push_back(std::move(shape));
 }
 
-void RawStage::AddCar() {
+void RawStage::AddCar(const btVector3& start, const btQuaternion& facing) {
     auto box = std::make_unique<btBoxShape>(btVector3(0.8f, 0.3f, 1.7f));
     auto compound = std::make_unique<btCompoundShape>();
     compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f, 0)), box.get());
-    btRigidBody* chassis = AddBody(800, compound.get(), btTransform(btQuaternion::getIdentity(), btVector3(0, 0.3f, 0)));
+    m_start = btTransform(facing, start + btVector3(0, 0.3f, 0));
+    btRigidBody* chassis = AddBody(800, compound.get(), m_start);
     chassis->setActivationState(DISABLE_DEACTIVATION);
+    m_chassis = chassis;
     m_shapes.push_back(std::move(box));
     m_shapes.push_back(std::move(compound));
     m_raycaster = std::make_unique<btDefaultVehicleRaycaster>(&m_world);

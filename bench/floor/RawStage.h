@@ -9,11 +9,18 @@
 
 namespace floor_bench {
 
-// The floor of a stage's physics: the box colliders of a stage file, read with nothing but a
-// JSON parser and placed in a bare Bullet world, and a raycast car driving in circles on it.
-// No engine: what stepping the same world costs when the library is called directly.
+// The floor of a stage's physics: static boxes in a bare Bullet world (the box colliders of a
+// stage file, read with nothing but a JSON parser, or boxes a benchmark places) and a raycast
+// car driving on them. From a stage file the car starts at the stage's "PlayerStart", drives
+// straight ahead and is put back there when it has left the road (fallen 3 m) or driven for
+// kLapSteps, so that it spends its steps on the road as the game's car does; on boxes a
+// benchmark places it drives in circles. No engine: what stepping the same world costs when
+// the library is called directly.
 class RawStage {
 public:
+    // An empty world: add the boxes, then the car.
+    RawStage();
+    // The box colliders of a stage file and the car.
     explicit RawStage(const std::filesystem::path& stageFile);
     ~RawStage();
     RawStage(const RawStage&) = delete;
@@ -24,12 +31,22 @@ public:
     int StaticBoxes() const { return m_staticBoxes; }
     int Triggers() const { return m_triggers; }
 
+    // A static box (a trigger volume: one that meets without a contact response).
+    void AddBox(const btVector3& halfExtents, const btTransform& pose, bool trigger);
+    // The car, its chassis 0.3 m above start, facing along the rotated +Z.
+    void AddCar(const btVector3& start = btVector3(0, 0, 0), const btQuaternion& facing = btQuaternion::getIdentity());
+    // Steering (-1..1 of the full lock) and accelerator (0..1) for the next steps.
+    void SetDrive(float steering, float accelerator);
+    // How often the car was put back at the start for having left the road, and at a lap's end.
+    int Falls() const { return m_falls; }
+    int Laps() const { return m_lapsDone; }
+
     static constexpr float kStepSeconds = 0.02f;
+    static constexpr int kLapSteps = 500;  // 10 s of driving before the car is put back
 
 private:
     btRigidBody* AddBody(float mass, btCollisionShape* shape, const btTransform& pose);
-    void AddBox(const btVector3& halfExtents, const btTransform& pose, bool trigger);
-    void AddCar();
+    void PutBackAtStart();
 
     btDefaultCollisionConfiguration m_configuration;
     btCollisionDispatcher m_dispatcher;
@@ -42,6 +59,14 @@ private:
     std::unique_ptr<btRaycastVehicle> m_vehicle;
     int m_staticBoxes = 0;
     int m_triggers = 0;
+    btRigidBody* m_chassis = nullptr;
+    btTransform m_start;
+    float m_steering = 0.3f;
+    float m_accelerator = 0.5f;
+    bool m_laps = false;  // put back at the start (a stage file's car)
+    int m_stepsThisLap = 0;
+    int m_falls = 0;
+    int m_lapsDone = 0;
 };
 
 }  // namespace floor_bench

@@ -46,7 +46,8 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    Log::Assert(s_current != nullptr, "no engine is running");
+    // The message is made only when it is needed: this is asked many times a frame.
+    if (s_current == nullptr) Log::Assert(false, "no engine is running");
     return *s_current;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsBody.h"
 
+#include "engine/scene/SceneObject.h"
+
 #include <btBulletDynamicsCommon.h>
 
 namespace engine {
@@ -21,6 +23,25 @@ Collider* PhysicsBody::ColliderAt(int partIndex) const {
         return children.size() == 1 ? children.front() : nullptr;
     }
     return children[static_cast<std::size_t>(partIndex)];
+}
+
+void PhysicsBody::FollowMoves(std::vector<PhysicsBody*>& moved) {
+    m_moved = &moved;
+    object->Node().AddListener(*this);
+}
+
+void PhysicsBody::StopFollowingMoves() {
+    if (m_moved == nullptr) return;
+    object->Node().RemoveListener(*this);
+    if (queuedAsMoved) std::erase(*m_moved, this);
+    queuedAsMoved = false;
+    m_moved = nullptr;
+}
+
+void PhysicsBody::OnNodeMoved(PositionNode&) {
+    if (queuedAsMoved || m_moved == nullptr) return;
+    queuedAsMoved = true;
+    m_moved->push_back(this);
 }
 
 }  // namespace engine

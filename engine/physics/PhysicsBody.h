@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/Collider.h"
+#include "engine/scene/PositionNode.h"
 
 #include <LinearMath/btTransform.h>
 #include <glm/glm.hpp>
@@ -22,17 +23,25 @@ class SceneObject;
 // solid colliders as the children of one compound shape, or a single collider on its own
 // (static, or following its moving object when it is a trigger or mesh under a rigid body).
 // The scene pointers stay valid because the system drops the record when they deactivate.
-class PhysicsBody {
+// A static record listens to its object's node, so only static colliders moved by code are
+// looked at in a step, however many stand still.
+class PhysicsBody : public NodeListener {
 public:
     enum class Kind { Static, Kinematic, Dynamic };
 
     PhysicsBody();
-    ~PhysicsBody();
+    virtual ~PhysicsBody();
     PhysicsBody(const PhysicsBody&) = delete;
     PhysicsBody& operator=(const PhysicsBody&) = delete;
 
     // The collider of a contact point's part index (a compound child), or the single one.
     Collider* ColliderAt(int partIndex) const;
+
+    // Static records: lists this record in moved (once) when its node moves.
+    void FollowMoves(std::vector<PhysicsBody*>& moved);
+    void StopFollowingMoves();
+    void OnNodeMoved(PositionNode& node) override;
+    bool queuedAsMoved = false;
 
     Kind kind = Kind::Static;
     SceneObject* object = nullptr;       // whose node it follows or writes
@@ -51,6 +60,9 @@ public:
     glm::vec3 velocityBefore{0.0f};  // linear velocity before the last step's collisions (m/s)
     bool inWorld = false;
     bool dirty = true;             // children changed: rebuild before the next step
+
+private:
+    std::vector<PhysicsBody*>* m_moved = nullptr;  // the system's list of static records moved by code
 };
 
 }  // namespace engine

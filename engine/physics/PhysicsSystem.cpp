@@ -47,7 +47,10 @@ PhysicsSystem::PhysicsSystem(const ProjectSettings& settings)
 PhysicsSystem::~PhysicsSystem() {
     for (WheeledVehicle* vehicle : m_vehicles) vehicle->Teardown();
     m_vehicles.clear();
-    for (auto& record : m_bodies) RemoveFromWorld(*record);
+    for (auto& record : m_bodies) {
+        record->StopFollowingMoves();
+        RemoveFromWorld(*record);
+    }
     m_movingBodies.clear();
     m_bodies.clear();
 }
@@ -116,22 +119,29 @@ void PhysicsSystem::RestoreSteppedPoses() {
 // ---- per-step work --------------------------------------------------------------------------
 
 void PhysicsSystem::SyncFromNodes() {
-    for (auto& record : m_bodies) {
-        if (!record->inWorld) continue;
-        std::uint64_t version = record->object->Node().Version();
-        if (version == record->nodeVersion) continue;
-        record->nodeVersion = version;
-        btTransform pose = NodePose(*record->object, record->offsetLocal);
-        btRigidBody& body = *record->body;
-        body.setWorldTransform(pose);
-        if (record->kind == PhysicsBody::Kind::Kinematic) continue;  // Bullet derives its velocity
-        body.setInterpolationWorldTransform(pose);
-        if (record->kind == PhysicsBody::Kind::Static) {
-            World().updateSingleAabb(&body);
-        } else {
-            record->previous = record->current = pose;
-            body.activate(true);
-        }
+    for (PhysicsBody* record : m_movingBodies) SyncFromNode(*record);
+    for (PhysicsBody* record : m_movedStatics) {
+        record->queuedAsMoved = false;
+        SyncFromNode(*record);
+    }
+    m_movedStatics.clear();
+}
+
+void PhysicsSystem::SyncFromNode(PhysicsBody& record) {
+    if (!record.inWorld) return;
+    std::uint64_t version = record.object->Node().Version();
+    if (version == record.nodeVersion) return;
+    record.nodeVersion = version;
+    btTransform pose = NodePose(*record.object, record.offsetLocal);
+    btRigidBody& body = *record.body;
+    body.setWorldTransform(pose);
+    if (record.kind == PhysicsBody::Kind::Kinematic) return;  // Bullet derives its velocity
+    body.setInterpolationWorldTransform(pose);
+    if (record.kind == PhysicsBody::Kind::Static) {
+        World().updateSingleAabb(&body);
+    } else {
+        record.previous = record.current = pose;
+        body.activate(true);
     }
 }
 

@@ -99,6 +99,7 @@ private:
     void RemoveFromWorld(PhysicsBody& record);
     void DestroyRecord(PhysicsBody* record);
     void SyncFromNodes();
+    void SyncFromNode(PhysicsBody& record);
     void RecordVelocities();
     void WriteSteppedPoses();
     void CollectTouches();
@@ -115,6 +116,8 @@ private:
     // The bodies that are not static, in the same order: the per-step pose and velocity passes
     // walk these, so a stage's road and walls cost them nothing.
     std::vector<PhysicsBody*> m_movingBodies;
+    // Static bodies whose objects were moved since the last step (each listed once).
+    std::vector<PhysicsBody*> m_movedStatics;
     std::unordered_map<const Collider*, PhysicsBody*> m_bodyOfCollider;
     std::unordered_map<const RigidBody*, PhysicsBody*> m_bodyOfRigid;
     std::vector<Handle<Collider>> m_pendingColliders;

@@ -194,7 +194,11 @@ PhysicsBody& PhysicsSystem::MakeStandalone(Collider& collider) {
     PhysicsBody& made = *record;
     m_bodyOfCollider[&collider] = &made;
     m_bodies.push_back(std::move(record));
-    if (made.kind != PhysicsBody::Kind::Static) m_movingBodies.push_back(&made);
+    if (made.kind == PhysicsBody::Kind::Static) {
+        made.FollowMoves(m_movedStatics);
+    } else {
+        m_movingBodies.push_back(&made);
+    }
     if (made.single.shape) AddToWorld(made);
     return made;
 }
@@ -306,6 +310,7 @@ void PhysicsSystem::DestroyRecord(PhysicsBody* record) {
     for (WheeledVehicle* vehicle : m_vehicles) {
         if (vehicle->Chassis() == record->body.get()) vehicle->Teardown();
     }
+    record->StopFollowingMoves();
     RemoveFromWorld(*record);
     if (record->rigidBody != nullptr) m_bodyOfRigid.erase(record->rigidBody);
     for (Collider* collider : record->children) {

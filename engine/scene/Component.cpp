@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/engine/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ const std::string& Component::Name() const { return m_owner->Name(); }
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
+    SceneManager::NoteHierarchyChangeIfRunning();
     if (!m_owner || !m_owner->ActiveInHierarchy()) return;
     if (enabled) {
         m_owner->ActivateComponent(*this);
@@ -41,6 +43,7 @@ void Component::Destroy() {
     if (m_destroyPending) return;
     m_destroyPending = true;
     Engine::Current().RequestDestroy(*this);
+    Engine::Current().Scenes().NoteHierarchyChange();
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include <algorithm>
+
 namespace engine {
 
 PositionNode* PositionNode::FindChild(const std::string& name) const {
@@ -28,18 +30,22 @@ PositionNode* PositionNode::Find(const std::string& path) const {
 }
 
 void PositionNode::SetLocalPosition(const glm::vec3& position) {
+    bool moved = position != m_localPosition;
     m_localPosition = position;
-    MarkDirty();
+    MarkDirty(moved);
 }
 
 void PositionNode::SetLocalRotation(const glm::quat& rotation) {
-    m_localRotation = glm::normalize(rotation);
-    MarkDirty();
+    glm::quat normalized = glm::normalize(rotation);
+    bool moved = normalized != m_localRotation;
+    m_localRotation = normalized;
+    MarkDirty(moved);
 }
 
 void PositionNode::SetLocalScale(const glm::vec3& scale) {
+    bool moved = scale != m_localScale;
     m_localScale = scale;
-    MarkDirty();
+    MarkDirty(moved);
 }
 
 glm::vec3 PositionNode::LocalEulerDegrees() const { return glm::degrees(glm::eulerAngles(m_localRotation)); }
@@ -87,14 +93,12 @@ void PositionNode::SetRotation(const glm::quat& rotationWorld) {
 }
 
 void PositionNode::SetPositionAndRotation(const glm::vec3& positionWorld, const glm::quat& rotationWorld) {
-    if (m_parent) {
-        m_localPosition = m_parent->InverseTransformPoint(positionWorld);
-        m_localRotation = glm::normalize(glm::inverse(m_parent->Rotation()) * rotationWorld);
-    } else {
-        m_localPosition = positionWorld;
-        m_localRotation = glm::normalize(rotationWorld);
-    }
-    MarkDirty();
+    glm::vec3 position = m_parent ? m_parent->InverseTransformPoint(positionWorld) : positionWorld;
+    glm::quat rotation = glm::normalize(m_parent ? glm::inverse(m_parent->Rotation()) * rotationWorld : rotationWorld);
+    bool moved = position != m_localPosition || rotation != m_localRotation;
+    m_localPosition = position;
+    m_localRotation = rotation;
+    MarkDirty(moved);
 }
 
 void PositionNode::LookAt(const glm::vec3& targetWorld, const glm::vec3& up) {
@@ -106,10 +110,22 @@ void PositionNode::LookAt(const glm::vec3& targetWorld, const glm::vec3& up) {
     SetRotation(glm::quatLookAtLH(direction, upAxis));
 }
 
-void PositionNode::MarkDirty() {
+void PositionNode::AddListener(NodeListener& listener) {
+    if (std::find(m_listeners.begin(), m_listeners.end(), &listener) == m_listeners.end()) m_listeners.push_back(&listener);
+}
+
+void PositionNode::RemoveListener(NodeListener& listener) { std::erase(m_listeners, &listener); }
+
+void PositionNode::MarkDirty(bool moved) {
     ++m_version;
     m_dirty = true;
-    for (PositionNode* child : m_children) child->MarkDirty();
+    if (moved && !m_listeners.empty()) TellListeners();
+    for (PositionNode* child : m_children) child->MarkDirty(moved);
+}
+
+void PositionNode::TellListeners() {
+    // Index loop: a listener may add or remove listeners of other nodes, never of this one.
+    for (std::size_t i = 0; i < m_listeners.size(); ++i) m_listeners[i]->OnNodeMoved(*this);
 }
 
 }  // namespace engine

@@ -9,7 +9,18 @@
 
 namespace engine {
 
+class PositionNode;
 class SceneObject;
+
+// Hears that a node's world placement changed: its own local values, or a parent's, were set
+// to new ones. Setting a value it already has is no move.
+class NodeListener {
+public:
+    virtual void OnNodeMoved(PositionNode& node) = 0;
+
+protected:
+    ~NodeListener() = default;
+};
 
 // Where a scene object stands: local position, rotation and scale relative to its parent,
 // and the hierarchy links. World values are derived on demand and cached.
@@ -62,9 +73,15 @@ public:
     // Incremented whenever this node's world placement may have changed.
     std::uint64_t Version() const { return m_version; }
 
+    // Listeners hear real moves of this node and of its parents, so what follows a node costs
+    // nothing while it stands still. A listener removes itself before it goes.
+    void AddListener(NodeListener& listener);
+    void RemoveListener(NodeListener& listener);
+
 private:
     friend class SceneObject;
-    void MarkDirty();
+    void MarkDirty(bool moved = true);
+    void TellListeners();
 
     SceneObject& m_owner;
     PositionNode* m_parent = nullptr;
@@ -75,6 +92,7 @@ private:
     mutable glm::mat4 m_localToWorld{1.0f};
     mutable bool m_dirty = true;
     std::uint64_t m_version = 0;
+    std::vector<NodeListener*> m_listeners;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/content/ResourceFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/engine/Engine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -193,6 +194,10 @@ SceneObject* SceneManager::FindWithTag(const std::string& tag) const {
 
 SceneObject* SceneManager::FindByName(const std::string& name) const {
     return FindObjectWhere([&name](const SceneObject& object) { return object.Name() == name; });
+}
+
+void SceneManager::NoteHierarchyChangeIfRunning() {
+    if (Engine* engine = Engine::CurrentOrNull()) engine->Scenes().NoteHierarchyChange();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -109,6 +110,15 @@ public:
     // The first active object, depth first over the loaded scenes, that matches.
     SceneObject* FindObjectWhere(const std::function<bool(const SceneObject&)>& matches) const;
 
+    // Counts changes of the hierarchy's shape: objects activated, deactivated, added, moved
+    // among their siblings or parents, destroyed; components added, enabled, disabled,
+    // destroyed. Systems that keep something derived from the hierarchy (the UI's layout)
+    // redo it only when this moved on.
+    std::uint64_t HierarchyRevision() const { return m_hierarchyRevision; }
+    void NoteHierarchyChange() { ++m_hierarchyRevision; }
+    // The running engine's count, for objects that may outlive it (nothing is noted then).
+    static void NoteHierarchyChangeIfRunning();
+
 private:
     template <typename T>
     static T* FindIn(SceneObject& object) {
@@ -133,6 +143,7 @@ private:
     std::vector<std::unique_ptr<Scene>> m_scenes;
     Scene* m_active = nullptr;
     std::vector<std::shared_ptr<SceneLoadOperation>> m_pending;
+    std::uint64_t m_hierarchyRevision = 0;
 };
 
 }  // namespace engine

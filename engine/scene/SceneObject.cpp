@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 #include <algorithm>
 
@@ -37,6 +38,7 @@ SceneObject::~SceneObject() {
     if (PositionNode* parent = m_node.m_parent) {
         std::erase(parent->m_children, &m_node);
     }
+    SceneManager::NoteHierarchyChangeIfRunning();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -81,6 +83,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     m_node.MarkDirty();
     bool parentActive = parent ? parent->m_activeInHierarchy : (m_scene && m_scene->IsLive());
     UpdateActiveInHierarchy(parentActive);
+    Engine::Current().Scenes().NoteHierarchyChange();
 }
 
 namespace {
@@ -105,6 +108,7 @@ void SceneObject::MoveToSiblingEnd(bool last) {
     std::size_t end = last ? owners.size() - 1 : 0;
     MoveElement(owners, static_cast<std::size_t>(owner - owners.begin()), end);
     MoveElement(nodes, static_cast<std::size_t>(node - nodes.begin()), end);
+    SceneManager::NoteHierarchyChangeIfRunning();
 }
 
 void SceneObject::SetAsFirstSibling() { MoveToSiblingEnd(false); }
@@ -119,6 +123,7 @@ SceneObject* SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
     raw->SetScene(m_scene);
     raw->m_node.MarkDirty();
     raw->UpdateActiveInHierarchy(m_activeInHierarchy);
+    SceneManager::NoteHierarchyChangeIfRunning();
     return raw;
 }
 
@@ -129,6 +134,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
     m_children.erase(it);
     std::erase(m_node.m_children, &child->m_node);
     child->m_node.m_parent = nullptr;
+    SceneManager::NoteHierarchyChangeIfRunning();
     return detached;
 }
 
@@ -139,6 +145,7 @@ std::unique_ptr<Component> SceneObject::DetachComponent(Component* component) {
     std::unique_ptr<Component> detached = std::move(*it);
     m_components.erase(it);
     if (detached->HearsCameraDraws()) --m_cameraDrawListeners;
+    SceneManager::NoteHierarchyChangeIfRunning();
     return detached;
 }
 
@@ -167,6 +174,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component, co
     if (raw->HearsCameraDraws()) ++m_cameraDrawListeners;
     m_components.push_back(std::move(component));
     Engine::Current().RegisterComponent(*raw);
+    Engine::Current().Scenes().NoteHierarchyChange();
     if (m_activeInHierarchy) ActivateComponent(*raw);
     return raw;
 }
@@ -175,6 +183,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     bool active = parentActive && m_activeSelf;
     if (active == m_activeInHierarchy) return;
     m_activeInHierarchy = active;
+    SceneManager::NoteHierarchyChangeIfRunning();
     // Index loops: hooks may add components or children.
     for (std::size_t i = 0; i < m_components.size(); ++i) {
         Component& component = *m_components[i];
@@ -214,6 +223,7 @@ void SceneObject::Destroy() {
     for (auto& child : m_children) child->Destroy();
     for (auto& component : m_components) component->m_destroyPending = true;
     Engine::Current().RequestDestroy(*this);
+    Engine::Current().Scenes().NoteHierarchyChange();
 }
 
 }  // namespace engine

@@ -17,6 +17,10 @@ float Canvas::ScaleFactorFor(glm::ivec2 screenPixels, glm::vec2 referenceResolut
     return std::exp(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
 }
 
+void Canvas::SetSortOrder(int order) { UiSystem::ChangeLayoutValue(m_sortOrder, order); }
+
+void Canvas::SetMatchWidthOrHeight(float match) { UiSystem::ChangeLayoutValue(m_matchWidthOrHeight, match); }
+
 const UiRect& Canvas::LayOut(glm::ivec2 screenPixels) {
     m_scaleFactor = ScaleFactorFor(screenPixels);
     glm::vec2 screen(screenPixels);

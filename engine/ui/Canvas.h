@@ -29,10 +29,10 @@ public:
     }
 
     int SortOrder() const { return m_sortOrder; }
-    void SetSortOrder(int order) { m_sortOrder = order; }
+    void SetSortOrder(int order);
     const glm::vec2& ReferenceResolution() const { return m_referenceResolution; }
     float MatchWidthOrHeight() const { return m_matchWidthOrHeight; }
-    void SetMatchWidthOrHeight(float match) { m_matchWidthOrHeight = match; }
+    void SetMatchWidthOrHeight(float match);
 
     // Pixels per canvas unit for a screen of this size.
     float ScaleFactorFor(glm::ivec2 screenPixels) const {

@@ -18,11 +18,11 @@ public:
 
     // 0 (invisible) to 1 (as drawn).
     float Alpha() const { return m_alpha; }
-    void SetAlpha(float alpha) { m_alpha = alpha; }
+    void SetAlpha(float alpha);
     bool Interactable() const { return m_interactable; }
-    void SetInteractable(bool interactable) { m_interactable = interactable; }
+    void SetInteractable(bool interactable);
     bool BlocksRaycasts() const { return m_blocksRaycasts; }
-    void SetBlocksRaycasts(bool blocks) { m_blocksRaycasts = blocks; }
+    void SetBlocksRaycasts(bool blocks);
 
     // The product of the alphas of every enabled group on this object and its ancestors.
     static float EffectiveAlpha(const SceneObject& object);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/UiSystem.h"
 
 #include <cmath>
 
@@ -38,7 +39,49 @@ bool ClipQuad(UiQuad& quad, const UiRect& clip) {
 
 }  // namespace
 
+Graphic::~Graphic() {
+    if (m_following) Node().RemoveListener(*this);
+    if (UiSystem* system = UiSystem::Find()) system->ForgetGraphic(*this);
+}
+
+void Graphic::SetColor(const glm::vec4& color) {
+    if (m_color == color) return;
+    m_color = color;
+    QuadsChanged();
+}
+
+void Graphic::SetRaycastTarget(bool target) {
+    if (m_raycastTarget == target) return;
+    m_raycastTarget = target;
+    UiSystem::NoteLayoutChange();  // the list of targets is made by the layout
+}
+
 LayoutRect* Graphic::Rect() const { return Owner().GetComponent<LayoutRect>(); }
+
+void Graphic::RebuildQuads(const UiDrawState& state) {
+    m_drawState = state;
+    m_quads.Clear();
+    AppendQuads(m_quads, state);
+    ++m_quadBuilds;
+}
+
+void Graphic::OnActivate() {
+    if (!m_following) Node().AddListener(*this);
+    m_following = true;
+}
+
+void Graphic::OnDeactivate() {
+    if (m_following) Node().RemoveListener(*this);
+    m_following = false;
+}
+
+void Graphic::OnNodeMoved(PositionNode&) {
+    if (UiSystem* system = UiSystem::Find()) system->NoteNodeMove(*this);
+}
+
+void Graphic::QuadsChanged() {
+    if (UiSystem* system = UiSystem::Find()) system->NoteQuadsChange(*this);
+}
 
 void Graphic::AppendLocalQuad(UiDrawList& list, const UiDrawState& state, const UiRect& local, const UiRect& uv,
                               const glm::vec4& color, const Texture* texture) const {

@@ -2,9 +2,12 @@
 
 #include "engine/render/UiDrawList.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/PositionNode.h"
 #include "engine/ui/UiRect.h"
 
 #include <glm/glm.hpp>
+
+#include <cstdint>
 
 namespace engine {
 
@@ -20,13 +23,17 @@ struct UiDrawState {
 
 // Something a canvas draws: an image or a text label. It draws into its object's layout
 // rectangle, with its colour times the canvas groups' opacity, and can be the target of
-// pointer events when raycastTarget is set.
-class Graphic : public Component {
+// pointer events when raycastTarget is set. It keeps the quads it made until something they
+// depend on changes (its own settings, its node's placement, the layout), so a still UI costs
+// nothing to draw again.
+class Graphic : public Component, public NodeListener {
 public:
+    ~Graphic() override;
+
     const glm::vec4& Color() const { return m_color; }
-    void SetColor(const glm::vec4& color) { m_color = color; }
+    void SetColor(const glm::vec4& color);
     bool RaycastTarget() const { return m_raycastTarget; }
-    void SetRaycastTarget(bool target) { m_raycastTarget = target; }
+    void SetRaycastTarget(bool target);
 
     // The layout rectangle on the same object, or nullptr (then nothing is drawn or hit).
     LayoutRect* Rect() const;
@@ -34,14 +41,36 @@ public:
     // UI system side: appends this graphic's quads, back to front.
     virtual void AppendQuads(UiDrawList& list, const UiDrawState& state) = 0;
 
+    // UI system side: the quads made for state at the last rebuild, and the state.
+    const std::vector<UiQuad>& Quads() const { return m_quads.quads; }
+    const UiDrawState& DrawState() const { return m_drawState; }
+    void RebuildQuads(const UiDrawState& state);
+    // How many times the quads were made, for tests and tools.
+    std::uint64_t QuadBuilds() const { return m_quadBuilds; }
+    bool QuadsStale() const { return m_quadsStale; }
+    void SetQuadsStale(bool stale) { m_quadsStale = stale; }
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnNodeMoved(PositionNode& node) override;
+
 protected:
     // Appends a quad given in the object's local space, transformed to screen pixels and
     // clipped; uvs follow the corners (bottom-left, bottom-right, top-right, top-left).
     void AppendLocalQuad(UiDrawList& list, const UiDrawState& state, const UiRect& local, const UiRect& uv,
                          const glm::vec4& color, const class Texture* texture) const;
+    // Derived graphics call this when a setting that shapes their quads changed.
+    void QuadsChanged();
 
     glm::vec4 m_color{1.0f};
     bool m_raycastTarget = true;
+
+private:
+    UiDrawList m_quads;
+    UiDrawState m_drawState;
+    std::uint64_t m_quadBuilds = 0;
+    bool m_quadsStale = false;  // listed with the UI system for a rebuild
+    bool m_following = false;   // listening to its node
 };
 
 }  // namespace engine

@@ -2,10 +2,19 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 
 namespace engine {
+
+void HorizontalLayoutGroup::SetSpacing(float spacing) { UiSystem::ChangeLayoutValue(m_spacing, spacing); }
+
+void HorizontalLayoutGroup::SetChildAlignment(Alignment alignment) {
+    UiSystem::ChangeLayoutValue(m_childAlignment, alignment);
+}
+
+void HorizontalLayoutGroup::SetFitToContent(bool fit) { UiSystem::ChangeLayoutValue(m_fitToContent, fit); }
 
 void HorizontalLayoutGroup::Rebuild() {
     LayoutRect* own = Owner().GetComponent<LayoutRect>();

@@ -9,7 +9,8 @@ namespace engine {
 // Lines up the active child rectangles from left to right with spacing between them, placed
 // inside this rectangle by childAlignment. Text labels take their preferred size. With
 // fitToContent this rectangle takes the size of its children (the width of the row, the
-// height of the tallest child). Rebuild runs at every layout pass and on demand.
+// height of the tallest child). Rebuild runs at every layout pass and on demand; setting a new
+// value asks for a layout.
 class HorizontalLayoutGroup : public Component {
 public:
     using Alignment = TextLabel::Alignment;
@@ -21,11 +22,11 @@ public:
     }
 
     float Spacing() const { return m_spacing; }
-    void SetSpacing(float spacing) { m_spacing = spacing; }
+    void SetSpacing(float spacing);
     Alignment ChildAlignment() const { return m_childAlignment; }
-    void SetChildAlignment(Alignment alignment) { m_childAlignment = alignment; }
+    void SetChildAlignment(Alignment alignment);
     bool FitToContent() const { return m_fitToContent; }
-    void SetFitToContent(bool fit) { m_fitToContent = fit; }
+    void SetFitToContent(bool fit);
 
     // Sizes and places the children now (and this rectangle, with fitToContent).
     void Rebuild();

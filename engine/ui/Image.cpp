@@ -6,7 +6,13 @@
 
 namespace engine {
 
-void Image::SetFillAmount(float amount) { m_fillAmount = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) { Change(m_fillAmount, std::clamp(amount, 0.0f, 1.0f)); }
+
+void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
+    if (m_sprite == sprite) return;
+    m_sprite = std::move(sprite);
+    QuadsChanged();
+}
 
 void Image::SetNativeSize() {
     LayoutRect* rect = Rect();

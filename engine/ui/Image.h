@@ -29,13 +29,13 @@ public:
     }
 
     const std::shared_ptr<Sprite>& GetSprite() const { return m_sprite; }
-    void SetSprite(std::shared_ptr<Sprite> sprite) { m_sprite = std::move(sprite); }
+    void SetSprite(std::shared_ptr<Sprite> sprite);
     Type GetType() const { return m_type; }
-    void SetType(Type type) { m_type = type; }
+    void SetType(Type type) { Change(m_type, type); }
     FillMethod GetFillMethod() const { return m_fillMethod; }
-    void SetFillMethod(FillMethod method) { m_fillMethod = method; }
+    void SetFillMethod(FillMethod method) { Change(m_fillMethod, method); }
     int FillOrigin() const { return m_fillOrigin; }
-    void SetFillOrigin(int origin) { m_fillOrigin = origin; }
+    void SetFillOrigin(int origin) { Change(m_fillOrigin, origin); }
     // 0 to 1; values outside are kept within that range.
     float FillAmount() const { return m_fillAmount; }
     void SetFillAmount(float amount);
@@ -45,6 +45,12 @@ public:
     void AppendQuads(UiDrawList& list, const UiDrawState& state) override;
 
 private:
+    template <typename T>
+    void Change(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        QuadsChanged();
+    }
     void AppendSliced(UiDrawList& list, const UiDrawState& state, const UiRect& rect, const glm::vec4& color);
     void AppendFilled(UiDrawList& list, const UiDrawState& state, const UiRect& rect, const glm::vec4& color);
 

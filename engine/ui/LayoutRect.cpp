@@ -2,6 +2,7 @@
 
 #include "engine/scene/PositionNode.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -21,12 +22,23 @@ void LayoutRect::LayOut(const UiRect& parentRect) {
     if (current.x != local.x || current.y != local.y) node.SetLocalPosition(glm::vec3(local, current.z));
 }
 
+LayoutRect::~LayoutRect() {
+    if (!m_stale) return;
+    if (UiSystem* system = UiSystem::Find()) system->ForgetRect(*this);
+}
+
+void LayoutRect::Change(glm::vec2& field, glm::vec2 value) {
+    if (field == value) return;
+    field = value;
+    if (UiSystem* system = UiSystem::Find()) system->NoteRectChange(*this);
+}
+
 void LayoutRect::SetScreenPosition(glm::vec2 pointPixels) {
     PositionNode& node = Node();
     const PositionNode* parent = node.Parent();
     glm::vec3 point(pointPixels, node.Position().z);
     glm::vec3 local = parent ? parent->InverseTransformPoint(point) : point;
-    m_anchoredPosition = glm::vec2(local) - m_reference;
+    Change(m_anchoredPosition, glm::vec2(local) - m_reference);
     node.SetLocalPosition(glm::vec3(local.x, local.y, node.LocalPosition().z));
 }
 
@@ -36,7 +48,9 @@ void LayoutRect::SetSizeWithCurrentAnchors(int axis, float size) {
     if (const SceneObject* parent = Owner().Parent()) {
         if (const LayoutRect* parentRect = parent->GetComponent<LayoutRect>()) parentSize = parentRect->Size();
     }
-    m_sizeDelta[axis] = size - parentSize[axis] * anchorSpan[axis];
+    glm::vec2 sizeDelta = m_sizeDelta;
+    sizeDelta[axis] = size - parentSize[axis] * anchorSpan[axis];
+    Change(m_sizeDelta, sizeDelta);
     m_rect.min[axis] = -size * m_pivot[axis];
     m_rect.max[axis] = size * (1.0f - m_pivot[axis]);
 }

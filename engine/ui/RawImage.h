@@ -18,7 +18,11 @@ public:
     }
 
     const std::shared_ptr<Texture>& GetTexture() const { return m_texture; }
-    void SetTexture(std::shared_ptr<Texture> texture) { m_texture = std::move(texture); }
+    void SetTexture(std::shared_ptr<Texture> texture) {
+        if (m_texture == texture) return;
+        m_texture = std::move(texture);
+        QuadsChanged();
+    }
 
     void AppendQuads(UiDrawList& list, const UiDrawState& state) override;
 

@@ -33,6 +33,7 @@ public:
     void SetContent(LayoutRect* content) { m_content = Handle<LayoutRect>(content); }
     // The viewport rectangle: the one set in content, else the scroll view's own.
     LayoutRect* Viewport() const;
+    void SetViewport(LayoutRect* viewport) { m_viewport = Handle<LayoutRect>(viewport); }
     bool Horizontal() const { return m_horizontal; }
     bool Vertical() const { return m_vertical; }
     bool Clip() const { return m_clip; }

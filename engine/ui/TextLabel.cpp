@@ -1,7 +1,9 @@
 #include "engine/ui/TextLabel.h"
 
 #include "engine/engine/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiSystem.h"
@@ -60,13 +62,37 @@ const Font* TextLabel::GetFont() const {
     return system ? system->GetFont(m_bold) : nullptr;
 }
 
-void TextLabel::LayOutGlyphs(const UiRect& rect) {
-    LayoutKey key{m_text, m_fontSize, rect, m_alignment, m_bold, m_lineSpacing, m_richText, m_wrap};
-    if (m_laidOut && key == m_layoutKey) return;
-    m_layoutKey = key;
-    m_laidOut = true;
-    m_glyphs.clear();
-    m_textSize = glm::vec2(0.0f);
+void TextLabel::SetText(std::string text) {
+    if (text == m_text) return;
+    m_text = std::move(text);
+    TextChanged();
+}
+
+void TextLabel::TextChanged() {
+    // A layout group sizes its labels by their text: the row needs the layout, not only these quads.
+    const SceneObject* parent = Owner().Parent();
+    const HorizontalLayoutGroup* group = parent ? parent->GetComponent<HorizontalLayoutGroup>() : nullptr;
+    if (group != nullptr && group->Enabled()) {
+        UiSystem::NoteLayoutChange();
+    } else {
+        QuadsChanged();
+    }
+}
+
+bool TextLabel::Matches(const LayoutKey& key, const UiRect& rect) const {
+    return key.text == m_text && key.fontSize == m_fontSize && key.rect == rect && key.alignment == m_alignment &&
+           key.bold == m_bold && key.lineSpacing == m_lineSpacing && key.richText == m_richText && key.wrap == m_wrap;
+}
+
+void TextLabel::LayOutGlyphs(const UiRect& rect, GlyphLayout& layout) {
+    if (layout.valid && Matches(layout.key, rect)) return;
+    layout.key = LayoutKey{m_text, m_fontSize, rect, m_alignment, m_bold, m_lineSpacing, m_richText, m_wrap};
+    layout.valid = true;
+    ++m_glyphLayouts;
+    std::vector<PlacedGlyph>& glyphs = layout.glyphs;
+    glm::vec2& textSize = layout.textSize;
+    glyphs.clear();
+    textSize = glm::vec2(0.0f);
     const Font* font = GetFont();
     if (font == nullptr || m_fontSize <= 0.0f) return;
 
@@ -74,8 +100,8 @@ void TextLabel::LayOutGlyphs(const UiRect& rect) {
     float lineHeight = (font->Ascent() - font->Descent() + font->LineGap()) * scale * m_lineSpacing;
     std::vector<Line> lines = BreakLines(ParseRichText(m_text, m_richText), *font, scale, m_wrap ? rect.Size().x : 0.0f);
     float totalHeight = lineHeight * static_cast<float>(lines.size());
-    for (const Line& line : lines) m_textSize.x = std::max(m_textSize.x, line.width);
-    m_textSize.y = totalHeight;
+    for (const Line& line : lines) textSize.x = std::max(textSize.x, line.width);
+    textSize.y = totalHeight;
 
     int column = static_cast<int>(m_alignment) % 3;
     int row = static_cast<int>(m_alignment) / 3;
@@ -94,7 +120,7 @@ void TextLabel::LayOutGlyphs(const UiRect& rect) {
                 placed.tagged = character.color.has_value();
                 if (placed.tagged) placed.tagColor = *character.color;
                 placed.codePoint = character.codePoint;
-                m_glyphs.push_back(placed);
+                glyphs.push_back(placed);
             }
             x += glyph->advance * scale;
         }
@@ -104,28 +130,28 @@ void TextLabel::LayOutGlyphs(const UiRect& rect) {
 
 const std::vector<TextLabel::PlacedGlyph>& TextLabel::Glyphs() {
     LayoutRect* layout = Rect();
-    LayOutGlyphs(layout ? layout->Rect() : UiRect{});
-    return m_glyphs;
+    LayOutGlyphs(layout ? layout->Rect() : UiRect{}, m_drawn);
+    return m_drawn.glyphs;
 }
 
 float TextLabel::PreferredWidth() {
-    LayOutGlyphs(UiRect{});  // an empty rectangle: no wrapping
-    return m_textSize.x;
+    LayOutGlyphs(UiRect{}, m_measured);  // an empty rectangle: no wrapping
+    return m_measured.textSize.x;
 }
 
 float TextLabel::PreferredHeight() {
-    LayOutGlyphs(UiRect{});
-    return m_textSize.y;
+    LayOutGlyphs(UiRect{}, m_measured);
+    return m_measured.textSize.y;
 }
 
 void TextLabel::AppendQuads(UiDrawList& list, const UiDrawState& state) {
     LayoutRect* layout = Rect();
     if (layout == nullptr || m_text.empty()) return;
-    LayOutGlyphs(layout->Rect());
+    LayOutGlyphs(layout->Rect(), m_drawn);
     const Font* font = GetFont();
     if (font == nullptr) return;
     const Texture* atlas = font->Atlas().get();
-    for (const PlacedGlyph& glyph : m_glyphs) {
+    for (const PlacedGlyph& glyph : m_drawn.glyphs) {
         glm::vec4 color = m_color;
         if (glyph.tagged) color = glm::vec4(glm::vec3(glyph.tagColor), glyph.tagColor.a * m_color.a);
         color.a *= state.alpha;

@@ -4,6 +4,7 @@
 #include "engine/core/EnumTraits.h"
 #include "engine/ui/Graphic.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,16 +34,18 @@ public:
             .Field("raycastTarget", static_cast<bool TextLabel::*>(&TextLabel::m_raycastTarget));
     }
 
+    // Setting a new value remakes the label's glyphs and quads (and the layout of a layout
+    // group it is sized by) before it is next drawn; the same value changes nothing.
     const std::string& Text() const { return m_text; }
-    void SetText(std::string text) { m_text = std::move(text); }
+    void SetText(std::string text);
     float FontSize() const { return m_fontSize; }
-    void SetFontSize(float size) { m_fontSize = size; }
+    void SetFontSize(float size) { Change(m_fontSize, size); }
     Alignment GetAlignment() const { return m_alignment; }
-    void SetAlignment(Alignment alignment) { m_alignment = alignment; }
+    void SetAlignment(Alignment alignment) { Change(m_alignment, alignment); }
     bool Bold() const { return m_bold; }
-    void SetBold(bool bold) { m_bold = bold; }
+    void SetBold(bool bold) { Change(m_bold, bold); }
     bool Wrap() const { return m_wrap; }
-    void SetWrap(bool wrap) { m_wrap = wrap; }
+    void SetWrap(bool wrap) { Change(m_wrap, wrap); }
 
     // The size the text needs without wrapping, canvas units.
     float PreferredWidth();
@@ -61,7 +64,11 @@ public:
 
     void AppendQuads(UiDrawList& list, const UiDrawState& state) override;
 
+    // How many times the glyphs were laid out (for drawing or measuring), for tests and tools.
+    std::uint64_t GlyphLayouts() const { return m_glyphLayouts; }
+
 private:
+    // What the glyphs of one layout were made from.
     struct LayoutKey {
         std::string text;
         float fontSize = 0;
@@ -71,10 +78,24 @@ private:
         float lineSpacing = 0;
         bool richText = true;
         bool wrap = true;
-        bool operator==(const LayoutKey&) const = default;
     };
+    struct GlyphLayout {
+        LayoutKey key;
+        bool valid = false;
+        std::vector<PlacedGlyph> glyphs;
+        glm::vec2 textSize{0.0f};
+    };
+    template <typename T>
+    void Change(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        TextChanged();
+    }
+    void TextChanged();
+    bool Matches(const LayoutKey& key, const UiRect& rect) const;
     const Font* GetFont() const;
-    void LayOutGlyphs(const UiRect& rect);
+    // Brings layout up to date for rect (an empty one: unwrapped, for measuring).
+    void LayOutGlyphs(const UiRect& rect, GlyphLayout& layout);
 
     std::string m_text;
     float m_fontSize = 32.0f;
@@ -84,10 +105,9 @@ private:
     bool m_richText = true;
     bool m_wrap = true;
 
-    std::vector<PlacedGlyph> m_glyphs;
-    LayoutKey m_layoutKey;
-    bool m_laidOut = false;
-    glm::vec2 m_textSize{0.0f};
+    GlyphLayout m_drawn;     // for the layout rectangle
+    GlyphLayout m_measured;  // unwrapped, for the preferred size
+    std::uint64_t m_glyphLayouts = 0;
 };
 
 template <>

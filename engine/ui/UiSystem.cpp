@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -24,6 +25,16 @@ bool HasCanvasAbove(const SceneObject& object) {
     return false;
 }
 
+// Calls each for the object's components of type T in order, as GetComponents would list them
+// (those being destroyed left out), without making the list: a layout pass asks every object.
+template <typename T, typename Each>
+void ForEachComponent(const SceneObject& object, const Each& each) {
+    for (const auto& component : object.Components()) {
+        if (component->IsDestroyPending()) continue;
+        if (T* typed = ComponentCast<T>(component.get())) each(*typed);
+    }
+}
+
 // The screen-space bounds of a rectangle's corners.
 UiRect ScreenBounds(const LayoutRect& rect) {
     auto corners = rect.WorldCorners();
@@ -40,27 +51,153 @@ UiRect ScreenBounds(const LayoutRect& rect) {
 UiSystem::UiSystem(bool drawsNothing) : m_drawsNothing(drawsNothing) {}
 UiSystem::~UiSystem() = default;
 
+UiSystem* UiSystem::Find() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->System<UiSystem>() : nullptr;
+}
+
+void UiSystem::NoteLayoutChange() {
+    if (UiSystem* system = Find()) system->m_layoutWanted = true;
+}
+
 void UiSystem::OnInput(Engine& engine) {
-    LayOut();
+    if (Update(engine)) m_listStale = true;
     m_events.Process(engine.GetInput().PointerEvents(), [this](glm::vec2 point) { return Raycast(point); });
 }
 
-void UiSystem::OnRender(Engine& engine) { BuildDrawList(engine.UiDraw()); }
+void UiSystem::OnRender(Engine& engine) {
+    if (Update(engine)) m_listStale = true;
+    UiDrawList& list = engine.UiDraw();
+    // A list someone else wrote into is made again too.
+    if (!m_listStale && list.quads.size() == m_assembledQuads) return;
+    Assemble(list);
+    m_assembledQuads = list.quads.size();
+    m_listStale = false;
+}
 
-void UiSystem::LayOut() { LayOutAll(nullptr); }
+void UiSystem::LayOut() {
+    if (Update(Engine::Current())) m_listStale = true;
+}
 
 void UiSystem::BuildDrawList(UiDrawList& list) {
+    if (Update(Engine::Current())) m_listStale = true;
+    Assemble(list);
+}
+
+bool UiSystem::Update(Engine& engine) {
+    glm::ivec2 screen = engine.ScreenSizePixels();
+    SceneManager& scenes = engine.Scenes();
+    bool relayout = m_layoutWanted || screen != m_screen || scenes.HierarchyRevision() != m_hierarchyRevision;
+    bool laidOut = !m_staleRects.empty();
+    bool wholePass = false;
+    for (int pass = 0; pass < kMaxLayoutPasses && (relayout || !m_staleRects.empty()); ++pass) {
+        if (relayout) {
+            m_screen = screen;
+            LayOutAll();
+            m_hierarchyRevision = scenes.HierarchyRevision();
+            wholePass = true;
+        }
+        relayout = m_layoutWanted || !LayOutStaleRects();
+    }
+    if (wholePass) {
+        // Every graphic the layout reached was remade; the others are not drawn.
+        for (Graphic* graphic : m_staleGraphics) graphic->SetQuadsStale(false);
+        m_staleGraphics.clear();
+        return true;
+    }
+    if (m_staleGraphics.empty()) return laidOut;
+    // Index loop and a moved list: remaking quads never lists a graphic, but stay safe if it did.
+    std::vector<Graphic*> stale = std::move(m_staleGraphics);
+    m_staleGraphics.clear();
+    for (Graphic* graphic : stale) {
+        graphic->SetQuadsStale(false);
+        graphic->RebuildQuads(graphic->DrawState());
+    }
+    return true;
+}
+
+void UiSystem::Assemble(UiDrawList& list) const {
     list.Clear();
-    LayOutAll(&list);
+    for (const Graphic* graphic : m_drawOrder) {
+        const auto& quads = graphic->Quads();
+        list.quads.insert(list.quads.end(), quads.begin(), quads.end());
+    }
+}
+
+void UiSystem::NoteQuadsChange(Graphic& graphic) {
+    // A layout pass remakes the quads of everything it reaches anyway.
+    if (m_inLayout || graphic.QuadsStale()) return;
+    graphic.SetQuadsStale(true);
+    m_staleGraphics.push_back(&graphic);
+}
+
+void UiSystem::NoteNodeMove(Graphic& graphic) {
+    if (m_inLayout) return;  // the layout moving what it lays out remakes those quads itself
+    // A clipped graphic's clip rectangle may have moved with it: that needs the layout.
+    if (graphic.DrawState().clipped) {
+        m_layoutWanted = true;
+    } else {
+        NoteQuadsChange(graphic);
+    }
+}
+
+void UiSystem::NoteRectChange(LayoutRect& rect) {
+    if (!rect.LastPlacement().valid) {
+        m_layoutWanted = true;  // never laid out: it came with a change of the hierarchy
+        return;
+    }
+    if (rect.Stale()) return;
+    rect.SetStale(true);
+    m_staleRects.push_back(&rect);
+}
+
+void UiSystem::ForgetRect(LayoutRect& rect) { std::erase(m_staleRects, &rect); }
+
+bool UiSystem::LayOutStaleRects() {
+    std::vector<LayoutRect*> stale = std::move(m_staleRects);
+    m_staleRects.clear();
+    bool alone = true;
+    m_inLayout = true;
+    for (LayoutRect* rect : stale) {
+        if (!rect->Stale()) continue;  // laid out already, under another one of the list
+        rect->SetStale(false);
+        SceneObject& object = rect->Owner();
+        // One that is not shown waits: showing it again changes the hierarchy, which lays all out.
+        if (!object.ActiveInHierarchy() || object.IsDestroyPending()) continue;
+        // A rectangle placed by its parent's layout group needs the whole pass.
+        const SceneObject* parent = object.Parent();
+        if (parent != nullptr && (parent->GetComponent<HorizontalLayoutGroup>() != nullptr ||
+                                  parent->GetComponent<GridLayoutGroup>() != nullptr)) {
+            alone = false;
+            continue;
+        }
+        const LayoutRect::Placement& placement = rect->LastPlacement();
+        VisitState state;
+        state.alpha = placement.draw.alpha;
+        state.blocksRaycasts = placement.blocksRaycasts;
+        state.draw = placement.draw;
+        Visit(object, placement.parentRect, state);
+    }
+    m_inLayout = false;
+    return alone;
+}
+
+void UiSystem::ForgetGraphic(Graphic& graphic) {
+    if (graphic.QuadsStale()) std::erase(m_staleGraphics, &graphic);
+    if (std::find(m_drawOrder.begin(), m_drawOrder.end(), &graphic) == m_drawOrder.end()) return;
+    std::erase(m_drawOrder, &graphic);
+    m_layoutWanted = true;
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
     Handle<Canvas> handle(&canvas);
     if (std::find(m_canvases.begin(), m_canvases.end(), handle) == m_canvases.end()) m_canvases.push_back(handle);
+    m_layoutWanted = true;
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase_if(m_canvases, [&](const Handle<Canvas>& handle) { return handle.Get() == &canvas || !handle; });
+    m_layoutWanted = true;
 }
 
 std::vector<Canvas*> UiSystem::SortedRootCanvases() {
@@ -75,73 +212,95 @@ std::vector<Canvas*> UiSystem::SortedRootCanvases() {
     return roots;
 }
 
-void UiSystem::LayOutAll(UiDrawList* list) {
+void UiSystem::LayOutAll() {
+    ++m_layoutPasses;
+    m_layoutWanted = false;
+    m_inLayout = true;
+    m_listing = true;
     m_targets.clear();
-    glm::ivec2 screen = Engine::Current().ScreenSizePixels();
+    m_drawOrder.clear();
+    for (LayoutRect* rect : m_staleRects) rect->SetStale(false);
+    m_staleRects.clear();
     for (Canvas* canvas : SortedRootCanvases()) {
-        const UiRect& rect = canvas->LayOut(screen);
+        const UiRect& rect = canvas->LayOut(m_screen);
         VisitState state;
-        for (const CanvasGroup* group : canvas->Owner().GetComponents<CanvasGroup>()) {
-            if (!group->Enabled()) continue;
-            state.alpha *= group->Alpha();
-            state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
-        }
-        state.draw.alpha = state.alpha;
+        ApplyGroups(canvas->Owner(), state);
         // The canvas object's own graphics draw behind its children.
-        for (Graphic* graphic : canvas->Owner().GetComponents<Graphic>()) {
-            if (!graphic->Enabled()) continue;
-            if (list) graphic->AppendQuads(*list, state.draw);
-            if (graphic->RaycastTarget() && state.blocksRaycasts) m_targets.push_back({Handle<Graphic>(graphic), false, {}});
-        }
-        VisitChildren(canvas->Owner(), rect, state, list);
+        PlaceGraphics(canvas->Owner(), state);
+        VisitChildren(canvas->Owner(), rect, state);
     }
+    m_inLayout = false;
+    m_listing = false;
 }
 
-void UiSystem::VisitChildren(SceneObject& object, const UiRect& rect, const VisitState& state, UiDrawList* list) {
+void UiSystem::ApplyGroups(const SceneObject& object, VisitState& state) {
+    ForEachComponent<CanvasGroup>(object, [&state](const CanvasGroup& group) {
+        if (!group.Enabled()) return;
+        state.alpha *= group.Alpha();
+        state.blocksRaycasts = state.blocksRaycasts && group.BlocksRaycasts();
+    });
+    state.draw.alpha = state.alpha;
+}
+
+void UiSystem::PlaceGraphics(const SceneObject& object, const VisitState& state) {
+    ForEachComponent<Graphic>(object, [this, &state](Graphic& graphic) {
+        if (graphic.Enabled()) Place(graphic, state);
+    });
+}
+
+void UiSystem::Place(Graphic& graphic, const VisitState& state) {
+    graphic.RebuildQuads(state.draw);
+    if (!m_listing) return;
+    m_drawOrder.push_back(&graphic);
+    if (graphic.RaycastTarget() && state.blocksRaycasts) m_targets.emplace_back(&graphic);
+}
+
+void UiSystem::VisitChildren(SceneObject& object, UiRect rect, const VisitState& state) {
     if (HorizontalLayoutGroup* group = object.GetComponent<HorizontalLayoutGroup>(); group && group->Enabled()) {
         group->Rebuild();
+        // A row that fits its content has just sized its own rectangle: its children go in that.
+        if (group->FitToContent()) {
+            if (const LayoutRect* layout = object.GetComponent<LayoutRect>()) rect = layout->Rect();
+        }
     }
     if (GridLayoutGroup* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->Enabled()) grid->Rebuild();
     // Index loop: a handler never runs here, but children may be appended by layout groups' owners later.
     const auto& children = object.Children();
-    for (std::size_t i = 0; i < children.size(); ++i) Visit(*children[i], rect, state, list);
+    for (std::size_t i = 0; i < children.size(); ++i) Visit(*children[i], rect, state);
 }
 
-void UiSystem::Visit(SceneObject& object, const UiRect& parentRect, VisitState state, UiDrawList* list) {
+void UiSystem::Visit(SceneObject& object, const UiRect& parentRect, VisitState state) {
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
     UiRect rect{};
     if (LayoutRect* layout = object.GetComponent<LayoutRect>()) {
+        layout->SetStale(false);
+        layout->SetPlacement({parentRect, state.draw, state.blocksRaycasts, true});
         layout->LayOut(parentRect);
         rect = layout->Rect();
     }
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->Enabled()) continue;
-        state.alpha *= group->Alpha();
-        state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
-    }
-    state.draw.alpha = state.alpha;
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (!graphic->Enabled()) continue;
-        if (list) graphic->AppendQuads(*list, state.draw);
-        if (graphic->RaycastTarget() && state.blocksRaycasts) {
-            m_targets.push_back({Handle<Graphic>(graphic), state.draw.clipped, state.draw.clipPixels});
-        }
-    }
+    ApplyGroups(object, state);
+    PlaceGraphics(object, state);
+    const LayoutRect* clipper = nullptr;
+    UiRect clipperBounds;
     if (ScrollView* scroll = object.GetComponent<ScrollView>(); scroll && scroll->Enabled() && scroll->Clip()) {
         if (const LayoutRect* viewport = scroll->Viewport(); viewport && viewport->Owner().ActiveInHierarchy()) {
-            UiRect bounds = ScreenBounds(*viewport);
-            state.draw.clipPixels = state.draw.clipped ? state.draw.clipPixels.Intersect(bounds) : bounds;
+            clipper = viewport;
+            clipperBounds = ScreenBounds(*viewport);
+            state.draw.clipPixels = state.draw.clipped ? state.draw.clipPixels.Intersect(clipperBounds) : clipperBounds;
             state.draw.clipped = true;
         }
     }
-    VisitChildren(object, rect, state, list);
+    VisitChildren(object, rect, state);
+    // The viewport is laid out below: when that moved it, what it clips needs another pass.
+    if (clipper != nullptr && !(ScreenBounds(*clipper) == clipperBounds)) m_layoutWanted = true;
 }
 
 SceneObject* UiSystem::Raycast(glm::vec2 pointPixels) const {
     for (auto it = m_targets.rbegin(); it != m_targets.rend(); ++it) {
-        Graphic* graphic = it->graphic.Get();
+        Graphic* graphic = it->Get();
         if (graphic == nullptr || !graphic->IsActiveAndEnabled()) continue;
-        if (it->clipped && !it->clipPixels.Contains(pointPixels)) continue;
+        const UiDrawState& state = graphic->DrawState();
+        if (state.clipped && !state.clipPixels.Contains(pointPixels)) continue;
         const LayoutRect* rect = graphic->Rect();
         if (rect != nullptr && rect->ContainsScreenPoint(pointPixels)) return &graphic->Owner();
     }

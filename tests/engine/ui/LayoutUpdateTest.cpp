@@ -1,0 +1,211 @@
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TextLabel.h"
+#include "support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr glm::vec4 kRed{1, 0, 0, 1};
+constexpr glm::vec4 kGreen{0, 1, 0, 1};
+constexpr glm::vec4 kBlue{0, 0, 1, 1};
+constexpr glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1};
+
+bool SameQuads(const std::vector<engine::UiQuad>& a, const std::vector<engine::UiQuad>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (int c = 0; c < 4; ++c) {
+            if (a[i].corners[c] != b[i].corners[c] || a[i].uvs[c] != b[i].uvs[c]) return false;
+        }
+        if (a[i].color != b[i].color || a[i].texture != b[i].texture) return false;
+    }
+    return true;
+}
+
+// The left edge of the one quad of this colour, or NaN when none is drawn.
+float LeftOf(const std::vector<engine::UiQuad>& quads, const glm::vec4& color) {
+    for (const engine::UiQuad& quad : quads) {
+        if (quad.color == color) return quad.corners[0].x;
+    }
+    return std::nanf("");
+}
+
+std::size_t CountOf(const std::vector<engine::UiQuad>& quads, const glm::vec4& color) {
+    std::size_t count = 0;
+    for (const engine::UiQuad& quad : quads) count += quad.color == color ? 1 : 0;
+    return count;
+}
+
+// What laying everything out from scratch draws now.
+std::vector<engine::UiQuad> FromScratch(testsupport::UiWorld& world) {
+    engine::UiSystem::NoteLayoutChange();
+    engine::UiDrawList list;
+    world.Ui().BuildDrawList(list);
+    return list.quads;
+}
+
+TEST(LabelRebuild, ALabelWhoseTextDidNotChangeIsNeitherLaidOutNorDrawnAgain) {
+    testsupport::UiWorld world;
+    engine::SceneObject* canvas = world.MakeCanvas();
+    auto* still = world.MakeRect(canvas, "Still", {300, 50}, {0, 100})->AddComponent<engine::TextLabel>();
+    still->SetText("STAGE 1");
+    auto* timer = world.MakeRect(canvas, "Timer", {300, 50}, {0, -100})->AddComponent<engine::TextLabel>();
+    timer->SetText("0.00");
+    world.engine.RunFrame();
+    const std::uint64_t stillLayouts = still->GlyphLayouts();
+    const std::uint64_t stillBuilds = still->QuadBuilds();
+    const std::uint64_t timerBuilds = timer->QuadBuilds();
+    const std::uint64_t passes = world.Ui().LayoutPasses();
+
+    for (int frame = 1; frame <= 5; ++frame) {
+        timer->SetText(std::to_string(frame) + ".00");
+        world.engine.RunFrame();
+    }
+    timer->SetText("5.00");  // the same text again
+    still->SetText("STAGE 1");
+    world.engine.RunFrame();
+
+    EXPECT_EQ(still->GlyphLayouts(), stillLayouts);
+    EXPECT_EQ(still->QuadBuilds(), stillBuilds);
+    EXPECT_EQ(timer->QuadBuilds(), timerBuilds + 5);
+    EXPECT_EQ(world.Ui().LayoutPasses(), passes);  // a label's own text needs no layout of the rest
+    std::vector<engine::UiQuad> drawn = world.engine.UiDraw().quads;
+    EXPECT_EQ(drawn.size(), still->Glyphs().size() + timer->Glyphs().size());
+    EXPECT_TRUE(SameQuads(drawn, FromScratch(world)));
+}
+
+TEST(LayoutChange, AScrollViewShownClipsToItsViewportAsLaidOutInTheSameFrame) {
+    testsupport::UiWorld world;
+    engine::SceneObject* canvas = world.MakeCanvas();
+    engine::SceneObject* view = world.MakeRect(canvas, "View", {300, 300});
+    view->SetActive(false);
+    engine::SceneObject* viewport = world.MakeRect(view, "Viewport", {0, 0});
+    viewport->GetComponent<engine::LayoutRect>()->SetAnchors({0, 0}, {1, 1});  // the whole view
+    engine::SceneObject* content = world.MakeRect(viewport, "Content", {300, 300});
+    // Inside the 300-wide viewport, outside the 100-wide rectangle a viewport has before its first layout.
+    world.MakeImage(content, "Item", {20, 20}, {120, 0})->GetComponent<engine::Image>()->SetColor(kRed);
+    auto* scroll = view->AddComponent<engine::ScrollView>();
+    scroll->SetContent(content->GetComponent<engine::LayoutRect>());
+    scroll->SetViewport(viewport->GetComponent<engine::LayoutRect>());
+    world.engine.RunFrame();
+
+    view->SetActive(true);
+    world.engine.RunFrame();
+    EXPECT_EQ(CountOf(world.engine.UiDraw().quads, kRed), 1u);
+    EXPECT_TRUE(SameQuads(world.engine.UiDraw().quads, FromScratch(world)));
+}
+
+// A canvas with a row (a label, then a red tail, placed by a layout group) and a green panel
+// holding a blue image.
+struct Tree {
+    explicit Tree(testsupport::UiWorld& world) {
+        engine::SceneObject* canvas = world.MakeCanvas();
+        row = world.MakeRect(canvas, "Row", {400, 50}, {0, -200});
+        row->AddComponent<engine::HorizontalLayoutGroup>()->SetSpacing(10);
+        label = world.MakeRect(row, "Label", {10, 10});
+        label->AddComponent<engine::TextLabel>()->SetText("ab");
+        tail = world.MakeImage(row, "Tail", {20, 20});
+        tail->GetComponent<engine::Image>()->SetColor(kRed);
+        panel = world.MakeImage(canvas, "Panel", {100, 100}, {0, 200});
+        panel->GetComponent<engine::Image>()->SetColor(kGreen);
+        inner = world.MakeImage(panel, "Inner", {10, 10}, {20, 0});
+        inner->GetComponent<engine::Image>()->SetColor(kBlue);
+    }
+    engine::SceneObject* row;
+    engine::SceneObject* label;
+    engine::SceneObject* tail;
+    engine::SceneObject* panel;
+    engine::SceneObject* inner;
+};
+
+struct LayoutCase {
+    const char* name;
+    std::function<void(testsupport::UiWorld&, Tree&)> change;
+    // Checks the quads drawn in the frame of the change against those of the frame before.
+    std::function<void(const std::vector<engine::UiQuad>& before, const std::vector<engine::UiQuad>& after)> expect;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class LayoutChange : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutChange, IsLaidOutAndDrawnInTheFrameOfTheChangeAsAFreshLayoutWould) {
+    testsupport::UiWorld world;
+    Tree tree(world);
+    world.engine.RunFrame();
+    world.engine.RunFrame();
+    std::vector<engine::UiQuad> before = world.engine.UiDraw().quads;
+    GetParam().change(world, tree);
+    world.engine.RunFrame();
+    std::vector<engine::UiQuad> after = world.engine.UiDraw().quads;
+    GetParam().expect(before, after);
+    EXPECT_TRUE(SameQuads(after, FromScratch(world)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayoutChange,
+    ::testing::Values(
+        LayoutCase{"LongerTextPushesTheRowOn",
+                   [](testsupport::UiWorld&, Tree& t) { t.label->GetComponent<engine::TextLabel>()->SetText("abcdef"); },
+                   [](const auto& before, const auto& after) { EXPECT_GT(LeftOf(after, kRed), LeftOf(before, kRed) + 10); }},
+        LayoutCase{"AMovedRectangleCarriesItsChildren",
+                   [](testsupport::UiWorld&, Tree& t) {
+                       t.panel->GetComponent<engine::LayoutRect>()->SetAnchoredPosition({50, 200});
+                   },
+                   [](const auto& before, const auto& after) {
+                       EXPECT_FLOAT_EQ(LeftOf(after, kGreen), LeftOf(before, kGreen) + 50);
+                       EXPECT_FLOAT_EQ(LeftOf(after, kBlue), LeftOf(before, kBlue) + 50);
+                   }},
+        LayoutCase{"AResizedRectangleReplacesItsAnchoredChildren",
+                   [](testsupport::UiWorld&, Tree& t) {
+                       auto* inner = t.inner->GetComponent<engine::LayoutRect>();
+                       inner->SetAnchors({1, 0.5f}, {1, 0.5f});  // on the panel's right edge
+                       t.panel->GetComponent<engine::LayoutRect>()->SetSizeDelta({200, 100});
+                   },
+                   [](const auto& before, const auto& after) {
+                       EXPECT_FLOAT_EQ(LeftOf(after, kGreen), LeftOf(before, kGreen) - 50);
+                       EXPECT_FLOAT_EQ(LeftOf(after, kBlue), LeftOf(before, kGreen) + 150 + 20 - 5);
+                   }},
+        LayoutCase{"AnAddedChildIsDrawn",
+                   [](testsupport::UiWorld& w, Tree& t) {
+                       w.MakeImage(t.panel, "Added", {5, 5})->GetComponent<engine::Image>()->SetColor(kGrey);
+                   },
+                   [](const auto& before, const auto& after) {
+                       EXPECT_EQ(after.size(), before.size() + 1);
+                       EXPECT_EQ(CountOf(after, kGrey), 1u);
+                   }},
+        LayoutCase{"ADestroyedChildIsNoLongerDrawn", [](testsupport::UiWorld&, Tree& t) { t.inner->Destroy(); },
+                   [](const auto& before, const auto& after) {
+                       EXPECT_EQ(after.size(), before.size() - 1);
+                       EXPECT_EQ(CountOf(after, kBlue), 0u);
+                   }},
+        LayoutCase{"ADeactivatedChildLeavesTheRow", [](testsupport::UiWorld&, Tree& t) { t.label->SetActive(false); },
+                   [](const auto& before, const auto& after) {
+                       EXPECT_LT(LeftOf(after, kRed), LeftOf(before, kRed) - 10);
+                       EXPECT_EQ(after.size(), 3u);  // tail, panel, inner
+                   }},
+        LayoutCase{"ADisabledImageIsNoLongerDrawnButItsChildrenAre",
+                   [](testsupport::UiWorld&, Tree& t) { t.panel->GetComponent<engine::Image>()->SetEnabled(false); },
+                   [](const auto& before, const auto& after) {
+                       EXPECT_EQ(CountOf(after, kGreen), 0u);
+                       EXPECT_FLOAT_EQ(LeftOf(after, kBlue), LeftOf(before, kBlue));
+                   }},
+        LayoutCase{"ATurnedNodeTurnsItsQuadsOnly",
+                   [](testsupport::UiWorld&, Tree& t) {
+                       t.inner->Node().SetLocalEulerDegrees({0, 0, 90});
+                   },
+                   [](const auto& before, const auto& after) {
+                       EXPECT_EQ(after.size(), before.size());
+                       EXPECT_FLOAT_EQ(LeftOf(after, kGreen), LeftOf(before, kGreen));
+                       EXPECT_NE(LeftOf(after, kBlue), LeftOf(before, kBlue));  // its first corner is elsewhere
+                   }}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
