@@ -19,6 +19,9 @@ class ResourceFolder;
 // request. Clips from the resource folder arrive with their data loaded.
 class SoundClip : public Asset, public std::enable_shared_from_this<SoundClip> {
 public:
+    // A source without its clip is silent.
+    static constexpr bool kContentMayLackIt = true;
+
     enum class LoadState { Unloaded, Loading, Loaded, Failed };
 
     // Reads the file's layout and decodes its data; throws ContentError naming the file.
