@@ -90,7 +90,11 @@ std::vector<std::int64_t> SavedStages(const std::string& trace) {
     return stages;
 }
 
+// Kills reach the game's own process, so the tests need it native rather than behind an emulator.
+bool BehindAnEmulator() { return std::string(ROADWHEEL_EMULATOR).size() > 0; }
+
 TEST(KillTest, TheAutopilotKilledAtRandomMomentsAlwaysLeavesAStageItHadSavedInAWholeDatabase) {
+    if (BehindAnEmulator()) GTEST_SKIP() << "the executable runs behind an emulator";
     const unsigned seed = KillSeed();
     SCOPED_TRACE("ROADWHEEL_KILL_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
@@ -108,6 +112,10 @@ TEST(KillTest, TheAutopilotKilledAtRandomMomentsAlwaysLeavesAStageItHadSavedInAW
         const std::vector<std::int64_t> saved = SavedStages(run.output);
         if (!saved.empty()) lastSaved = saved.back();
         killedWhileSaving += saved.empty() ? 0 : 1;
+        if (!std::filesystem::exists(store)) {
+            ASSERT_FALSE(lastSaved.has_value()) << "the database is gone";
+            continue;  // killed before the game opened its store
+        }
         const testing_support::StoredView view = ReadStoredView(store);
         ASSERT_EQ(view.integrity, "ok");
         // The trace line follows the commit, so a kill between the two leaves the next stage stored
@@ -125,6 +133,7 @@ TEST(KillTest, TheAutopilotKilledAtRandomMomentsAlwaysLeavesAStageItHadSavedInAW
 }
 
 TEST(KillTest, ASaveKilledAtRandomMomentsLeavesTheValueBeforeOrTheValueWrittenInAWholeDatabase) {
+    if (BehindAnEmulator()) GTEST_SKIP() << "the executable runs behind an emulator";
     const unsigned seed = KillSeed();
     SCOPED_TRACE("ROADWHEEL_KILL_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
@@ -139,11 +148,11 @@ TEST(KillTest, ASaveKilledAtRandomMomentsLeavesTheValueBeforeOrTheValueWrittenIn
         const int value = stage(random);
         const KilledRun run = RunAndKill({"--save", "stage_id=" + std::to_string(value), "--data-dir", data.Path().string()},
                                    std::chrono::microseconds(moment(random)), data.Path() / "out.txt");
-        const testing_support::StoredView view = ReadStoredView(store);
         if (!std::filesystem::exists(store)) {
             ASSERT_FALSE(run.exited) << "a finished save left no database";
             continue;
         }
+        const testing_support::StoredView view = ReadStoredView(store);
         ASSERT_EQ(view.integrity, "ok");
         if (run.exited) {
             ASSERT_EQ(run.exitCode, 0);
