@@ -216,10 +216,19 @@ bool PreferenceStore::RunWrite(SqliteStatement& statement, std::string_view key)
     statement.Reset();
     if (result != SQLITE_DONE) {
         ReportFailure("write", key);
+        ClearRefusedFrames();
         return false;
     }
     m_reportedFault.clear();
     return true;
+}
+
+void PreferenceStore::ClearRefusedFrames() const {
+    // A commit whose sync failed may have left its frames in the log, where the recovery after a
+    // crash would find them and bring back a write the game was told had failed. Folding the log
+    // in and emptying it drops them; while the disk still fails this fails too, and changes nothing.
+    if (!IsOnDisk(m_file) || m_forReading || (m_database.LastErrorCode() & 0xff) != SQLITE_IOERR) return;
+    sqlite3_wal_checkpoint_v2(m_database.Get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 bool PreferenceStore::SetInt(std::string_view key, std::int32_t value) {

@@ -102,6 +102,7 @@ private:
 
     void PrepareStatements();
     bool RunWrite(SqliteStatement& statement, std::string_view key) const;
+    void ClearRefusedFrames() const;
     // Steps the lookup for key; true with the row current when the key exists.
     bool FindRow(std::string_view key) const;
     void ReportFailure(std::string_view action, std::string_view key) const;

@@ -44,10 +44,12 @@ public:
     FaultyDisk(const FaultyDisk&) = delete;
     FaultyDisk& operator=(const FaultyDisk&) = delete;
 
-    // The fault from now on; the first skipCalls operations it applies to still pass.
-    void Set(Fault fault, int skipCalls = 0) {
+    // The fault from now on; the first skipCalls operations it applies to still pass, and after
+    // failCalls failures (when not negative) the disk is well again.
+    void Set(Fault fault, int skipCalls = 0, int failCalls = -1) {
         m_fault = fault;
         m_skipCalls = skipCalls;
+        m_failCalls = failCalls;
         m_systemError = 0;
     }
     // Operations failed so far.
@@ -65,11 +67,12 @@ private:
 
     // True when this call of the current fault is to fail; records the system's error for it.
     bool Fails(Fault fault, int systemError) {
-        if (m_fault != fault) return false;
+        if (m_fault != fault || m_failCalls == 0) return false;
         if (m_skipCalls > 0) {
             --m_skipCalls;
             return false;
         }
+        if (m_failCalls > 0) --m_failCalls;
         ++m_failedCalls;
         m_systemError = systemError;
         errno = systemError;
@@ -202,6 +205,7 @@ private:
     sqlite3_vfs m_vfs{};
     Fault m_fault = Fault::None;
     int m_skipCalls = 0;
+    int m_failCalls = -1;
     int m_failedCalls = 0;
     int m_systemError = 0;
 };

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +91,26 @@ TEST(PreferenceStoreFault, AFaultThatEndsLetsTheNextWriteThroughAndIsLoggedAgain
     EXPECT_FALSE(store->SetInt("stage_id", 6));
     EXPECT_EQ(log.Texts(engine::LogKind::Error).size(), 2u);
     EXPECT_EQ(store->GetInt("stage_id"), 5);
+}
+
+TEST(PreferenceStoreFault, AWriteWhoseSyncFailedDoesNotComeBackAfterACrash) {
+    testing_support::TempFolder folder;
+    const std::filesystem::path file = folder.Path() / PreferenceStore::kFileName;
+    const pid_t child = fork();
+    if (child == 0) {
+        FaultyDisk disk;
+        auto store = PreferenceStore::OpenFile(file);
+        const bool saved = store->SetInt("stage_id", 3);
+        disk.Set(Fault::SyncError, 0, 1);  // one sync fails, then the disk is well again
+        const bool refused = !store->SetInt("stage_id", 4);
+        _exit(saved && refused ? 0 : 1);  // a crash: nothing is closed
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const testing_support::StoredView view = testing_support::ReadStoredView(file);
+    EXPECT_EQ(view.stage, 3);
+    EXPECT_EQ(view.integrity, "ok");
 }
 
 // Showing what is saved needs no write: it works where every write fails.
