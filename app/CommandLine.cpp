@@ -56,6 +56,8 @@ const std::vector<ValueOption>& ValueOptions() {
          }},
         {"--data-dir", "--data-dir needs a folder",
          [](const std::string& text, CommandLine& out) { return NotEmpty(text, out.dataDir); }},
+        {"--assets", "--assets needs a content folder",
+         [](const std::string& text, CommandLine& out) { return NotEmpty(text, out.assetsDir); }},
         {"--scene", "--scene needs a scene path such as Scenes/Boot",
          [](const std::string& text, CommandLine& out) { return NotEmpty(text, out.scene); }},
         {"--screenshot", "--screenshot needs a PNG file name",
@@ -147,6 +149,8 @@ const char* UsageText() {
            "  --frames N          stop after N frames (1 or more), then quit in order\n"
            "  --seconds S         stop after S seconds of game time (above 0), then quit in order\n"
            "  --data-dir DIR      where saved progress is kept (default: $XDG_DATA_HOME/roadwheel)\n"
+           "  --assets DIR        read the content (ProjectSettings.json, Scenes/, Resources/) from DIR\n"
+           "                      instead of the build's assets folder\n"
            "  --scene PATH        run this scene (e.g. Scenes/Demo/RenderDemo) instead of the boot scene\n"
            "  --gles              ask for OpenGL ES 3.0 first, as on a phone (windowed runs)\n"
            "  --screenshot FILE   save the last frame as PNG at exit (windowed runs only)\n"

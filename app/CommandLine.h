@@ -17,6 +17,7 @@ struct CommandLine {
     std::uint64_t frames = 0;       // 0: no limit
     double seconds = 0.0;           // game seconds; 0: no limit
     std::string dataDir;            // empty: the user's data folder
+    std::string assetsDir;          // empty: the content the build was made with
     std::string scene;              // a scene path to run instead of build index 0
     std::string screenshot;         // PNG written at exit
     std::string replay;             // a replay script to play

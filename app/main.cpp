@@ -63,9 +63,13 @@ private:
     struct sigaction m_previous {};
 };
 
+std::filesystem::path AssetsRoot(const app::CommandLine& commandLine) {
+    return std::filesystem::path(commandLine.assetsDir.empty() ? ROADWHEEL_ASSETS_DIR : commandLine.assetsDir);
+}
+
 engine::EngineOptions MakeOptions(const app::CommandLine& commandLine) {
     engine::EngineOptions options;
-    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
+    options.assetsRoot = AssetsRoot(commandLine);
     options.dataDir = commandLine.dataDir.empty() ? app::DefaultDataDir() : commandLine.dataDir;
     for (const std::string& assignment : commandLine.settings) {
         options.settingsPatch.merge_patch(engine::ProjectSettings::PatchFromAssignment(assignment));
@@ -85,8 +89,10 @@ engine::EngineOptions MakeOptions(const app::CommandLine& commandLine) {
 // --saved and --save: read or repair saved progress, then exit.
 int RunSavedDataCommands(const app::CommandLine& commandLine) {
     engine::EngineOptions options;
-    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
+    options.assetsRoot = AssetsRoot(commandLine);
     options.dataDir = commandLine.dataDir.empty() ? app::DefaultDataDir() : commandLine.dataDir;
+    // Showing what is saved needs no write, so it works on a full disk and from a read-only file.
+    options.readSavedDataOnly = commandLine.saves.empty();
     engine::Engine engine(std::move(options));
     game::RegisterGameTypes(engine);
     int status = 0;

@@ -22,6 +22,9 @@ class ResourceFolder;
 // are read, it never holds its samples, and a device decodes it piece by piece as it plays.
 class SoundClip : public Asset, public std::enable_shared_from_this<SoundClip> {
 public:
+    // A source without its clip is silent.
+    static constexpr bool kContentMayLackIt = true;
+
     enum class LoadState { Unloaded, Loading, Loaded, Failed };
 
     static constexpr double kStreamedAboveSeconds = 5.0;

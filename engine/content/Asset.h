@@ -7,6 +7,9 @@ namespace engine {
 
 // Something loaded from the resource folder by path: a template, a text, a sprite, a clip,
 // a settings record. The resource folder's cache and every user share it.
+// A type that the game can do without (a picture, a sound) declares
+// `static constexpr bool kContentMayLackIt = true;`: a content field naming one that does not
+// exist is then a warning and stays empty, instead of failing the whole file.
 class Asset {
 public:
     virtual ~Asset() = default;

@@ -4,6 +4,9 @@
 #include "engine/content/LoadContext.h"
 #include "engine/content/ResourceFolder.h"
 #include "engine/core/EnumTraits.h"
+#include "engine/core/Log.h"
+
+#include <fmt/format.h>
 #include "engine/core/Handle.h"
 #include "engine/scene/SceneObject.h"
 
@@ -22,6 +25,9 @@
 #include <vector>
 
 namespace engine {
+
+// A field naming a picture or sound that does not exist: "FILE: object 'PATH', component 'C', field 'F': ...".
+inline constexpr const char* kMissingAssetFormat = "{0}: resource '{1}' not found; going on without it";
 
 using Json = nlohmann::json;
 
@@ -204,8 +210,16 @@ void ReadField(const Json& json, T& out, LoadContext& context) {
         }
         if (!json.is_string()) context.Fail("expected a resource path");
         std::string path = json.get<std::string>();
-        out = context.resources->template Load<Target>(path);
-        if (!out) context.Fail("resource '" + path + "' not found");
+        // Loaded quietly: the content error below names the file, object and field once.
+        out = context.resources->template TryLoad<Target>(path);
+        if (out) return;
+        if constexpr (requires { Target::kContentMayLackIt; }) {
+            if (context.resources->template FileOf<Target>(path).empty()) {
+                Log::Warning(fmt::format(kMissingAssetFormat, context.Where(), path));
+                return;
+            }
+        }
+        context.Fail("resource '" + path + "' not found");
     } else if constexpr (DescribedRecord<T>) {
         ReadRecord(json, out, context);
     } else {

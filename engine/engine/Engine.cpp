@@ -14,6 +14,7 @@ Engine* s_current = nullptr;
 Engine::Engine(EngineOptions options)
     : m_assetsRoot(std::move(options.assetsRoot)),
       m_dataDir(std::move(options.dataDir)),
+      m_readSavedDataOnly(options.readSavedDataOnly),
       m_platform(options.platform ? std::move(options.platform) : std::make_unique<HeadlessPlatform>()),
       m_settings(ProjectSettings::Load(m_assetsRoot / "ProjectSettings.json", options.settingsPatch)),
       m_random(options.randomSeed),
@@ -199,6 +200,10 @@ PreferenceStore& Engine::Preferences() {
     if (m_preferences) return *m_preferences;
     if (m_dataDir.empty()) {
         m_preferences = PreferenceStore::OpenInMemory();
+        return *m_preferences;
+    }
+    if (m_readSavedDataOnly) {
+        m_preferences = PreferenceStore::OpenFileForReading(m_dataDir / PreferenceStore::kFileName);
         return *m_preferences;
     }
     std::error_code error;

@@ -26,6 +26,8 @@ namespace engine {
 struct EngineOptions {
     std::filesystem::path assetsRoot;  // holds ProjectSettings.json, Scenes/ and Resources/
     std::filesystem::path dataDir;     // user data (saved progress); empty: none
+    // The saved progress is only read: nothing is created in dataDir or written to its store.
+    bool readSavedDataOnly = false;
     std::unique_ptr<Platform> platform;  // default: headless
     std::uint32_t randomSeed = 1;
     // Merged over assets/ProjectSettings.json (a JSON merge patch): runs and tests script the
@@ -120,6 +122,7 @@ private:
 
     std::filesystem::path m_assetsRoot;
     std::filesystem::path m_dataDir;
+    bool m_readSavedDataOnly;
     std::unique_ptr<Platform> m_platform;
     ProjectSettings m_settings;
     GameClock m_clock;

@@ -35,7 +35,8 @@ constexpr const char* kKindString = "string";
 }
 
 [[noreturn]] void ThrowFailure(const std::filesystem::path& file, const std::string& action, const SqliteDatabase& db) {
-    throw PreferenceStoreError(fmt::format("preference store {}: cannot {}: {}", file.string(), action, db.LastError()));
+    throw PreferenceStoreError(fmt::format("preference store {}: cannot {}: {}", file.string(), action, db.LastError()),
+                               db.LastErrorCode());
 }
 
 void Execute(const SqliteDatabase& db, const std::filesystem::path& file, const char* sql, const char* action) {
@@ -65,22 +66,68 @@ bool HasOurTable(const SqliteDatabase& db) {
     return count == 3;
 }
 
-// Creates the table in a database with nothing in it, or checks that the one found is ours.
-// Nothing is written to a database that is not ours.
-void SetUpOrCheck(const SqliteDatabase& db, const std::filesystem::path& file) {
+enum class Contents { Ours, Empty };
+
+// Creates the table in a database with nothing in it (unless it may only be read), or checks
+// that the one found is ours. Nothing is written to a database that is not ours.
+Contents SetUpOrCheck(const SqliteDatabase& db, const std::filesystem::path& file, bool readOnly = false) {
     const std::int64_t objects = QueryInteger(db, file, "SELECT count(*) FROM sqlite_schema");
     const std::int64_t applicationId = QueryInteger(db, file, "PRAGMA application_id");
     if (objects == 0 && applicationId == 0) {
+        if (readOnly) return Contents::Empty;
         Execute(db, file, "BEGIN IMMEDIATE", "set it up");
         Execute(db, file, kCreateTable, "create the preferences table");
         Execute(db, file, fmt::format("PRAGMA application_id = {}", kApplicationId).c_str(), "mark it");
         Execute(db, file, "COMMIT", "set it up");
-        return;
+        return Contents::Ours;
     }
     if (applicationId != 0 && applicationId != kApplicationId) {
         ThrowNotOurs(file, fmt::format("it belongs to another application (application id {})", applicationId));
     }
     if (!HasOurTable(db)) ThrowNotOurs(file, "it has no table preferences(key, kind, value)");
+    return Contents::Ours;
+}
+
+// How a connection shares the file with others.
+enum class Sharing {
+    // The log's index lives in a file beside the database, so other processes may read and write.
+    Shared,
+    // The index lives in this connection's memory and the file is held for it alone: the only way
+    // to use the database when the index file cannot be made (a full disk).
+    Private,
+};
+
+bool IsFileFault(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN;
+}
+
+SqliteDatabase Connect(const std::filesystem::path& file, int flags, Sharing sharing) {
+    sqlite3* handle = nullptr;
+    const int result = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
+    SqliteDatabase db(handle);
+    if (result != SQLITE_OK) ThrowFailure(file, "open it", db);
+    sqlite3_extended_result_codes(db.Get(), 1);
+    sqlite3_busy_timeout(db.Get(), kBusyTimeoutMs);
+    // Set before the first read, which is when the index is made.
+    if (sharing == Sharing::Private) Execute(db, file, "PRAGMA locking_mode = EXCLUSIVE", "hold it");
+    return db;
+}
+
+// Tries a shared connection first; after a fault of the files beside the database, a private
+// one. When both fail, the shared connection's reason is the one reported.
+template <typename OpenWith>
+std::unique_ptr<PreferenceStore> OpenSharedElsePrivate(OpenWith open) {
+    try {
+        return open(Sharing::Shared);
+    } catch (const PreferenceStoreError& shared) {
+        if (!IsFileFault(shared.Code())) throw;
+        try {
+            return open(Sharing::Private);
+        } catch (const PreferenceStoreError&) {
+            throw shared;
+        }
+    }
 }
 
 bool IsOnDisk(const std::filesystem::path& file) { return !file.empty(); }
@@ -95,22 +142,32 @@ bool Written(bool ok, std::string_view key, const Value& value) {
 }  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::filesystem::path& file) {
-    sqlite3* handle = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int result = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
-    SqliteDatabase db(handle);
-    if (result != SQLITE_OK) ThrowFailure(file, "open it", db);
-    sqlite3_extended_result_codes(db.Get(), 1);
-    sqlite3_busy_timeout(db.Get(), kBusyTimeoutMs);
-    SetUpOrCheck(db, file);
-    // Only now, with the file known to be ours, is its journal mode changed.
-    SqliteStatement journal(db.Get(), "PRAGMA journal_mode = WAL");
-    if (!journal.Valid() || journal.Step() != SQLITE_ROW || journal.ColumnText(0) != "wal") {
-        ThrowFailure(file, "switch it to the write-ahead log", db);
-    }
-    journal = SqliteStatement();
-    Execute(db, file, "PRAGMA synchronous = FULL", "set full synchronisation");
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(db), file));
+    return OpenSharedElsePrivate([&](Sharing sharing) {
+        SqliteDatabase db = Connect(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, sharing);
+        SetUpOrCheck(db, file);
+        // Only now, with the file known to be ours, is its journal mode changed.
+        SqliteStatement journal(db.Get(), "PRAGMA journal_mode = WAL");
+        if (!journal.Valid() || journal.Step() != SQLITE_ROW || journal.ColumnText(0) != "wal") {
+            ThrowFailure(file, "switch it to the write-ahead log", db);
+        }
+        journal = SqliteStatement();
+        Execute(db, file, "PRAGMA synchronous = FULL", "set full synchronisation");
+        return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(db), file));
+    });
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenFileForReading(const std::filesystem::path& file) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(file, ignored)) return OpenInMemory();
+    return OpenSharedElsePrivate([&](Sharing sharing) {
+        // A private connection needs the file open for writing to hold it; it still writes nothing,
+        // not even the log's fold-in when it closes.
+        const int flags = sharing == Sharing::Shared ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        SqliteDatabase db = Connect(file, flags, sharing);
+        sqlite3_db_config(db.Get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (SetUpOrCheck(db, file, true) == Contents::Empty) return OpenInMemory();
+        return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(db), file, true));
+    });
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
@@ -123,8 +180,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(db), {}));
 }
 
-PreferenceStore::PreferenceStore(SqliteDatabase database, std::filesystem::path file)
-    : m_database(std::move(database)), m_file(std::move(file)) {
+PreferenceStore::PreferenceStore(SqliteDatabase database, std::filesystem::path file, bool forReading)
+    : m_database(std::move(database)), m_file(std::move(file)), m_forReading(forReading) {
     PrepareStatements();
 }
 
@@ -144,7 +201,14 @@ void PreferenceStore::PrepareStatements() {
 std::string PreferenceStore::Describe() const { return IsOnDisk(m_file) ? m_file.string() : ":memory:"; }
 
 void PreferenceStore::ReportFailure(std::string_view action, std::string_view key) const {
-    Log::Error(fmt::format("preference store {}: cannot {} \"{}\": {}", Describe(), action, key, m_database.LastError()));
+    ++m_failureCount;
+    const std::string reason = m_database.LastError();
+    m_lastFailure = fmt::format("preference store {}: cannot {} \"{}\": {}", Describe(), action, key, reason);
+    // A fault that lasts (a full disk) would otherwise be logged at every save.
+    const std::string fault = fmt::format("{}: {}", action, reason);
+    if (fault == m_reportedFault) return;
+    m_reportedFault = fault;
+    Log::Error(m_lastFailure);
 }
 
 bool PreferenceStore::RunWrite(SqliteStatement& statement, std::string_view key) const {
@@ -152,9 +216,19 @@ bool PreferenceStore::RunWrite(SqliteStatement& statement, std::string_view key)
     statement.Reset();
     if (result != SQLITE_DONE) {
         ReportFailure("write", key);
+        ClearRefusedFrames();
         return false;
     }
+    m_reportedFault.clear();
     return true;
+}
+
+void PreferenceStore::ClearRefusedFrames() const {
+    // A commit whose sync failed may have left its frames in the log, where the recovery after a
+    // crash would find them and bring back a write the game was told had failed. Folding the log
+    // in and emptying it drops them; while the disk still fails this fails too, and changes nothing.
+    if (!IsOnDisk(m_file) || m_forReading || (m_database.LastErrorCode() & 0xff) != SQLITE_IOERR) return;
+    sqlite3_wal_checkpoint_v2(m_database.Get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 bool PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
@@ -251,7 +325,7 @@ bool PreferenceStore::DeleteKey(std::string_view key) {
 bool PreferenceStore::DeleteAll() { return RunWrite(m_deleteAll, "*"); }
 
 bool PreferenceStore::Save() {
-    if (!IsOnDisk(m_file)) return true;
+    if (!IsOnDisk(m_file) || m_forReading) return true;
     const int result = sqlite3_wal_checkpoint_v2(m_database.Get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     // Another process holding the database keeps the log from being folded in; every commit is
     // already synced in the log, so nothing is lost and nothing needs reporting.

@@ -18,7 +18,12 @@ namespace engine {
 // names the file and the library's reason. The file is never replaced or changed.
 class PreferenceStoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PreferenceStoreError(const std::string& what, int code = 0) : std::runtime_error(what), m_code(code) {}
+    // The library's extended result code; 0 when the library did not refuse.
+    int Code() const { return m_code; }
+
+private:
+    int m_code;
 };
 
 // The kinds of value the store holds; the kind column of a row says which.
@@ -39,14 +44,24 @@ enum class PreferenceKind { Int, Float, String, Other };
 // key does, and is left unchanged. HasKey is true for such a row and KindOf tells its kind.
 //
 // Failures: opening throws PreferenceStoreError; a write or read that the database refuses
-// (disk full, locked) is logged as an error naming the file and the key; the write returns
-// false and the read its default. Main thread only.
+// (disk full, locked, read-only, an I/O error) is logged as an error naming the file, the key
+// and the reason; the write returns false and the read its default, and what was stored stays
+// as it was. The same fault again is not logged again until a write succeeds (FailureCount and
+// LastFailure still tell every caller). Main thread only.
+//
+// Sharing: the log's index normally lives in a file beside the database, so that other processes
+// can read while the game runs. When that file cannot be made (a full disk), the store opens
+// with the index in its own memory and holds the database for itself while it is open.
 class PreferenceStore {
 public:
     static constexpr const char* kFileName = "preferences.sqlite3";
 
     // Opens the database at file, creating it (and its table) when the file is new or empty.
     static std::unique_ptr<PreferenceStore> OpenFile(const std::filesystem::path& file);
+    // Opens the database at file only to read it; nothing is created or written (an absent or
+    // empty file reads as a store with nothing in it), so saved values can be shown on a full
+    // disk or from a read-only file. Writes to it fail.
+    static std::unique_ptr<PreferenceStore> OpenFileForReading(const std::filesystem::path& file);
     // A store that lives in memory and is lost when closed (tests, runs without a data folder).
     static std::unique_ptr<PreferenceStore> OpenInMemory();
 
@@ -71,17 +86,23 @@ public:
 
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
-    // Writes the log into the database file (a checkpoint). Nothing is lost without it.
+    // Writes the log into the database file (a checkpoint). Nothing is lost without it. A store
+    // opened for reading writes nothing.
     bool Save();
+
+    // Failed reads and writes since the store was opened, and the message of the last one.
+    std::uint64_t FailureCount() const { return m_failureCount; }
+    const std::string& LastFailure() const { return m_lastFailure; }
 
     // The database file; empty for an in-memory store.
     const std::filesystem::path& File() const { return m_file; }
 
 private:
-    PreferenceStore(SqliteDatabase database, std::filesystem::path file);
+    PreferenceStore(SqliteDatabase database, std::filesystem::path file, bool forReading = false);
 
     void PrepareStatements();
     bool RunWrite(SqliteStatement& statement, std::string_view key) const;
+    void ClearRefusedFrames() const;
     // Steps the lookup for key; true with the row current when the key exists.
     bool FindRow(std::string_view key) const;
     void ReportFailure(std::string_view action, std::string_view key) const;
@@ -89,12 +110,17 @@ private:
 
     SqliteDatabase m_database;
     std::filesystem::path m_file;
+    bool m_forReading;  // opened to read only: Save has nothing to fold in
     // Declared after the database: statements are finalized before it closes.
     mutable SqliteStatement m_select;
     SqliteStatement m_upsert;
     SqliteStatement m_delete;
     SqliteStatement m_deleteAll;
     mutable SqliteStatement m_keys;
+    mutable std::uint64_t m_failureCount = 0;
+    mutable std::string m_lastFailure;
+    // The action and reason last logged; cleared by a write that succeeds.
+    mutable std::string m_reportedFault;
 };
 
 }  // namespace engine

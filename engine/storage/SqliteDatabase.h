@@ -19,8 +19,11 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     sqlite3* Get() const { return m_handle; }
-    // The library's message for the last failure on this connection.
+    // The library's message for the last failure on this connection, with the step that failed
+    // for a failed file operation ("disk I/O error (syncing failed)").
     std::string LastError() const;
+    // The library's extended result code of the last failure.
+    int LastErrorCode() const;
     void Close();
 
 private:

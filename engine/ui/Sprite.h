@@ -17,6 +17,9 @@ class ResourceFolder;
 // right, top]}.
 class Sprite : public Asset {
 public:
+    // An image without its picture still shows its colour.
+    static constexpr bool kContentMayLackIt = true;
+
     Sprite(std::shared_ptr<Texture> texture, UiRect rectPixels, glm::vec4 borderPixels = glm::vec4(0.0f))
         : m_texture(std::move(texture)), m_rect(rectPixels), m_border(borderPixels) {}
 

@@ -15,7 +15,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kCsvFolder = "Csv";
 constexpr const char* kKindSuffix = "MasterData";
 constexpr const char* kNotMasterDataLog = " is not MasterData";
 // "{0}" and "{1}" are the two files, "{2}" the kind both name.
@@ -34,18 +33,23 @@ std::map<std::type_index, std::vector<std::shared_ptr<MasterDataBase>>>& MasterD
 }
 
 bool MasterDataManager::Initialize() {
+    const std::optional<std::string> failure = TryInitialize();
+    if (failure) engine::Log::Error(*failure);
+    return !failure;
+}
+
+std::optional<std::string> MasterDataManager::TryInitialize() {
     try {
         LoadMasterData();
-        return true;
+        return std::nullopt;
     } catch (const MasterDataError& error) {
-        engine::Log::Error(error.what());
-        return false;
+        return std::string(error.what());
     }
 }
 
 void MasterDataManager::LoadMasterData() {
     auto& resources = engine::Engine::Current().Resources();
-    for (const auto& asset : resources.LoadAll<engine::TextAsset>(kCsvFolder)) {
+    for (const auto& asset : resources.LoadAll<engine::TextAsset>(MasterDataManager::kCsvFolder)) {
         RefuseSharedPath(resources, asset->ResourcePath());
         LoadResource(asset->ResourcePath(), asset->Text());
     }

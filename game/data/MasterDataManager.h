@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -21,9 +22,13 @@ namespace game {
 // CSV resources of the resource folder "Csv". Main thread only.
 class MasterDataManager {
 public:
+    static constexpr const char* kCsvFolder = "Csv";
+
     // Loads the registry; a failure is written to the log as an error and false returned
     // (the kinds read before the failing resource stay loaded).
     static bool Initialize();
+    // The same, returning the failure's text instead of logging it.
+    static std::optional<std::string> TryInitialize();
 
     // Reads every text resource of "Csv", in the folder's order: the resource name +
     // "MasterData" names the kind (MasterDataFactoryTable); each row after the header becomes
@@ -43,6 +48,12 @@ public:
         list.reserve(records.size());
         for (const auto& record : records) list.push_back(std::static_pointer_cast<T>(record));
         return list;
+    }
+
+    // True when kind T was loaded (its CSV existed).
+    template <typename T>
+    static bool IsLoaded() {
+        return _masterDataDictionary().count(std::type_index(typeid(T))) != 0;
     }
 
     // Forgets every kind (tests, tools).

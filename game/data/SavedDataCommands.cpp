@@ -83,8 +83,10 @@ int WriteSavedValue(std::string_view assignment, const SavedValueLimits& limits,
         return 1;
     }
     try {
-        // The save records do not return the store's answer; a refused write shows in the log,
-        // and is reported here once, not also printed by the log.
+        // The save records do not return the store's answer; a refused write is counted by the
+        // store and reported here once, not also printed by the log.
+        engine::PreferenceStore& store = engine::Engine::Current().Preferences();
+        const std::uint64_t failuresBefore = store.FailureCount();
         std::vector<std::string> errors;
         {
             engine::LogCapture refusals;
@@ -95,6 +97,10 @@ int WriteSavedValue(std::string_view assignment, const SavedValueLimits& limits,
                 return 1;
             }
             errors = refusals.Texts(engine::LogKind::Error);
+        }
+        if (store.FailureCount() != failuresBefore) {
+            error << "error: " << store.LastFailure() << '\n';
+            return 1;
         }
         if (!errors.empty()) {
             error << "error: " << errors.front() << '\n';

@@ -1,6 +1,7 @@
 #include "game/debug/ContentValidator.h"
 
 #include "engine/content/ContentError.h"
+#include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
 
 #include <algorithm>
@@ -26,9 +27,12 @@ bool Check(const fs::path& file, const fs::path& root, std::ostream& report,
            const std::function<void(const engine::Json&, const std::string&)>& build) {
     std::string name = fs::relative(file, root).generic_string();
     try {
+        // The game plays on without a missing picture or sound, but the content is still broken.
+        engine::LogCapture warnings;
         engine::Json json = engine::ContentLoader::Parse(engine::ReadTextFile(file), name);
         build(json, name);
-        return true;
+        for (const std::string& warning : warnings.Texts(engine::LogKind::Warning)) report << warning << '\n';
+        return warnings.Texts(engine::LogKind::Warning).empty();
     } catch (const engine::ContentError& error) {
         report << error.what() << '\n';
         return false;

@@ -161,12 +161,12 @@ void InGameManager::OnEnterTitle() {
 void InGameManager::OnEnterInGame() {
     if (CarUserControl* controller = m_controller.Get()) controller->SetEnabled(true);
     if (InGameUI* ui = m_inGameUI.Get()) ui->SetType(InGameUI::Type::HUD, true);
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySe(kStartGoalClip, false, kStartGoalVolume);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayGameSe(kStartGoalClip, kStartGoalVolume);
 }
 
 void InGameManager::OnEnterResult() {
     if (InGameUI* ui = m_inGameUI.Get()) ui->SetType(InGameUI::Type::Finish, true);
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySe(kStartGoalClip, false, kStartGoalVolume);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayGameSe(kStartGoalClip, kStartGoalVolume);
     if (CarUserControl* controller = m_controller.Get()) controller->SetEnabled(false);
     if (MainCamera* camera = m_mainCamera.Get()) {
         camera->Goal();

@@ -5,6 +5,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tasks/FrameTask.h"
 
+#include <optional>
+#include <string>
+
 namespace game {
 
 // The setup scene's starter: keeps its shared objects alive, loads the master data, reports saved
@@ -16,6 +19,8 @@ public:
     static constexpr float kGaugeStart = 0.25f;
     static constexpr float kGaugeShare = 0.5f;
     static constexpr const char* kTitleLaunchOption = "title";
+    static constexpr const char* kStartFailedFormat = "The game cannot start: {0}";
+    static constexpr const char* kMissingSkinsFormat = "{0}/CharacterSkin is not found";
 
     static void Describe(engine::ComponentDescriptor<SetupManager>& d) {
         d.Field("_dontDestroyObject", &SetupManager::_dontDestroyObject);
@@ -26,6 +31,11 @@ public:
     engine::FrameTask CoFade();
 
 private:
+    // The master data the game cannot do without; the reason when it cannot be read.
+    static std::optional<std::string> LoadMasterData();
+    // Stops covered: the loading screen shows the reason and the run fails with it.
+    static void StopWith(const std::string& reason);
+
     engine::Handle<engine::SceneObject> _dontDestroyObject;
 };
 

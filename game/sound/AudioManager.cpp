@@ -110,6 +110,13 @@ void AudioManager::PlaySe(const std::string& clipName, bool isLoop, float volume
     source->Play();
 }
 
+void AudioManager::PlayGameSe(const std::string& clipName, float volume) {
+    if (!FindClip(_seClipList, clipName) && m_missingClips.insert(clipName).second) {
+        engine::Log::WarningFormat(kMissingClipFormat, kSeFolder, clipName);
+    }
+    PlaySe(clipName, false, volume);
+}
+
 void AudioManager::StopSe(const std::string& clipName) {
     for (const Handle<AudioSource>& handle : _seAudioSourceList) {
         AudioSource* source = handle.Get();

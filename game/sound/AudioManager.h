@@ -8,6 +8,7 @@
 #include "game/framework/SingletonComponent.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     static constexpr const char* kSeFolder = "SE";
     static constexpr const char* kNoAvailableSourceWarning = "no available audioSource exists.";
     static constexpr const char* kNoPlayingSourceWarning = "no playing audioSource exists.";
+    // A clip the game's own flow names that its folder does not hold; warned once per name, and
+    // the game plays on.
+    static constexpr const char* kMissingClipFormat = "sound clip '{0}/{1}' is not found; playing on without it";
 
     static void Describe(engine::ComponentDescriptor<AudioManager>& descriptor);
 
@@ -43,6 +47,9 @@ public:
     // busy the request is dropped, with the warning "no available audioSource exists." at a
     // time scale of 1 or lower and silently above it.
     void PlaySe(const std::string& clipName, bool isLoop, float volume);
+    // PlaySe, once, for a clip the game's own code names (content may name none, or one left
+    // out): a missing one is warned about once per name (kMissingClipFormat).
+    void PlayGameSe(const std::string& clipName, float volume);
     // Stops the first pool source holding a clip of that name (also one that has ended) and
     // clears its clip; the warning "no playing audioSource exists." when none holds it.
     void StopSe(const std::string& clipName);
@@ -82,6 +89,7 @@ private:
     std::vector<ClipRef> _bgmClipList;
     std::vector<ClipRef> _seClipList;
     std::vector<engine::Handle<engine::AudioSource>> _seAudioSourceList;
+    std::set<std::string> m_missingClips;  // names already warned about
 };
 
 }  // namespace game

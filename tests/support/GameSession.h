@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/TextLabel.h"
 #include "game/GameTypes.h"
+#include "game/data/MasterDataManager.h"
 #include "game/ingame/CarUserControl.h"
 #include "game/ingame/InGameManager.h"
 #include "game/ingame/InGameUI.h"
@@ -30,6 +31,9 @@ protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "roadwheel-e2e-XXXXXX").string();
         m_dataDir = mkdtemp(pattern.data());
+        BeforeBoot(m_dataDir);
+        // The registry of master data is the process's: each session's boot reads it afresh.
+        game::MasterDataManager::Clear();
         engine::EngineOptions options;
         options.assetsRoot = AssetsRoot();
         options.dataDir = m_dataDir;
@@ -43,6 +47,8 @@ protected:
         std::filesystem::remove_all(m_dataDir);
     }
 
+    // Called with the empty data folder before the engine is made; a fixture may put saved data in it.
+    virtual void BeforeBoot(const std::filesystem::path& /*dataDir*/) {}
     // The assets the session boots; a fixture may serve a changed copy of them.
     virtual std::filesystem::path AssetsRoot() const { return ROADWHEEL_ASSETS_DIR; }
 
