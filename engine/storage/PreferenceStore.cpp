@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -132,13 +133,6 @@ std::unique_ptr<PreferenceStore> OpenSharedElsePrivate(OpenWith open) {
 
 bool IsOnDisk(const std::filesystem::path& file) { return !file.empty(); }
 
-// Reports a committed write on the trace channel, as the value is stored; passes ok through.
-template <typename Value>
-bool Written(bool ok, std::string_view key, const Value& value) {
-    if (ok) Trace::WriteFormat(Trace::kSaveFormat, key, value);
-    return ok;
-}
-
 }  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::filesystem::path& file) {
@@ -231,29 +225,60 @@ void PreferenceStore::ClearRefusedFrames() const {
     sqlite3_wal_checkpoint_v2(m_database.Get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
-bool PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
-    m_upsert.BindText(1, key);
-    m_upsert.BindText(2, kKindInt);
-    m_upsert.BindInt(3, value);
-    return Written(RunWrite(m_upsert, key), key, value);
-}
+bool PreferenceStore::SetInt(std::string_view key, std::int32_t value) { return Write(key, value); }
 
 bool PreferenceStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
         Log::Error(fmt::format("preference store {}: cannot write \"{}\": NaN is not a storable float", Describe(), key));
         return false;
     }
-    m_upsert.BindText(1, key);
-    m_upsert.BindText(2, kKindFloat);
-    m_upsert.BindDouble(3, value);
-    return Written(RunWrite(m_upsert, key), key, value);
+    return Write(key, value);
 }
 
-bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
+bool PreferenceStore::SetString(std::string_view key, std::string_view value) { return Write(key, std::string(value)); }
+
+bool PreferenceStore::Write(std::string_view key, const Value& value) {
+    if (!Upsert(key, value)) {
+        m_held.insert_or_assign(std::string(key), value);
+        return false;
+    }
+    if (auto held = m_held.find(key); held != m_held.end()) m_held.erase(held);
+    WriteHeld();
+    return true;
+}
+
+bool PreferenceStore::Upsert(std::string_view key, const Value& value) {
     m_upsert.BindText(1, key);
-    m_upsert.BindText(2, kKindString);
-    m_upsert.BindText(3, value);
-    return Written(RunWrite(m_upsert, key), key, value);
+    std::visit(
+        [&](const auto& each) {
+            using T = std::decay_t<decltype(each)>;
+            if constexpr (std::is_same_v<T, std::int32_t>) {
+                m_upsert.BindText(2, kKindInt);
+                m_upsert.BindInt(3, each);
+            } else if constexpr (std::is_same_v<T, float>) {
+                m_upsert.BindText(2, kKindFloat);
+                m_upsert.BindDouble(3, each);
+            } else {
+                m_upsert.BindText(2, kKindString);
+                m_upsert.BindText(3, each);
+            }
+        },
+        value);
+    const bool ok = RunWrite(m_upsert, key);
+    if (ok) std::visit([&](const auto& each) { Trace::WriteFormat(Trace::kSaveFormat, key, each); }, value);
+    return ok;
+}
+
+void PreferenceStore::WriteHeld() {
+    // The disk works again: what was refused goes in now, and stays held if it is refused again.
+    for (auto held = m_held.begin(); held != m_held.end();) {
+        held = Upsert(held->first, held->second) ? m_held.erase(held) : std::next(held);
+    }
+}
+
+const PreferenceStore::Value* PreferenceStore::Held(std::string_view key) const {
+    auto held = m_held.find(key);
+    return held == m_held.end() ? nullptr : &held->second;
 }
 
 bool PreferenceStore::FindRow(std::string_view key) const {
@@ -266,6 +291,7 @@ bool PreferenceStore::FindRow(std::string_view key) const {
 }
 
 std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    if (const Value* held = Held(key)) return std::holds_alternative<std::int32_t>(*held) ? std::get<std::int32_t>(*held) : defaultValue;
     if (!FindRow(key)) return defaultValue;
     const bool matches = m_select.ColumnText(0) == kKindInt && m_select.ColumnType(1) == SQLITE_INTEGER;
     const std::int64_t value = matches ? m_select.ColumnInt(1) : 0;
@@ -275,6 +301,7 @@ std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultV
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    if (const Value* held = Held(key)) return std::holds_alternative<float>(*held) ? std::get<float>(*held) : defaultValue;
     if (!FindRow(key)) return defaultValue;
     const bool matches = m_select.ColumnText(0) == kKindFloat && m_select.ColumnType(1) == SQLITE_FLOAT;
     const double value = matches ? m_select.ColumnDouble(1) : 0.0;
@@ -283,6 +310,9 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    if (const Value* held = Held(key)) {
+        return std::holds_alternative<std::string>(*held) ? std::get<std::string>(*held) : std::string(defaultValue);
+    }
     if (!FindRow(key)) return std::string(defaultValue);
     const bool matches = m_select.ColumnText(0) == kKindString && m_select.ColumnType(1) == SQLITE_TEXT;
     std::string value = matches ? m_select.ColumnText(1) : std::string(defaultValue);
@@ -291,12 +321,17 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
+    if (Held(key) != nullptr) return true;
     const bool found = FindRow(key);
     m_select.Reset();
     return found;
 }
 
 std::optional<PreferenceKind> PreferenceStore::KindOf(std::string_view key) const {
+    if (const Value* held = Held(key)) {
+        constexpr PreferenceKind kinds[] = {PreferenceKind::Int, PreferenceKind::Float, PreferenceKind::String};
+        return kinds[held->index()];
+    }
     if (!FindRow(key)) return std::nullopt;
     const std::string kind = m_select.ColumnText(0);
     const int type = m_select.ColumnType(1);
@@ -314,15 +349,23 @@ std::vector<std::string> PreferenceStore::Keys() const {
     while ((result = m_keys.Step()) == SQLITE_ROW) keys.push_back(m_keys.ColumnText(0));
     if (result != SQLITE_DONE) ReportFailure("list", "*");
     m_keys.Reset();
+    for (const auto& [key, value] : m_held) {
+        auto at = std::lower_bound(keys.begin(), keys.end(), key);
+        if (at == keys.end() || *at != key) keys.insert(at, key);
+    }
     return keys;
 }
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
+    if (auto held = m_held.find(key); held != m_held.end()) m_held.erase(held);
     m_delete.BindText(1, key);
     return RunWrite(m_delete, key);
 }
 
-bool PreferenceStore::DeleteAll() { return RunWrite(m_deleteAll, "*"); }
+bool PreferenceStore::DeleteAll() {
+    m_held.clear();
+    return RunWrite(m_deleteAll, "*");
+}
 
 bool PreferenceStore::Save() {
     if (!IsOnDisk(m_file) || m_forReading) return true;

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace engine {
@@ -47,7 +50,10 @@ enum class PreferenceKind { Int, Float, String, Other };
 // (disk full, locked, read-only, an I/O error) is logged as an error naming the file, the key
 // and the reason; the write returns false and the read its default, and what was stored stays
 // as it was. The same fault again is not logged again until a write succeeds (FailureCount and
-// LastFailure still tell every caller). Main thread only.
+// LastFailure still tell every caller). A value whose write was refused is held for the rest
+// of the run: reads see it (the game goes on with the player's progress), and it is written
+// again after the next write that succeeds; closing the store drops what is still held, so the
+// file keeps its last good value. Main thread only.
 //
 // Sharing: the log's index normally lives in a file beside the database, so that other processes
 // can read while the game runs. When that file cannot be made (a full disk), the store opens
@@ -100,7 +106,14 @@ public:
 private:
     PreferenceStore(SqliteDatabase database, std::filesystem::path file, bool forReading = false);
 
+    using Value = std::variant<std::int32_t, float, std::string>;
+
     void PrepareStatements();
+    // Writes value under key; a refused write is held, a write that succeeds also writes what is held.
+    bool Write(std::string_view key, const Value& value);
+    bool Upsert(std::string_view key, const Value& value);
+    void WriteHeld();
+    const Value* Held(std::string_view key) const;
     bool RunWrite(SqliteStatement& statement, std::string_view key) const;
     void ClearRefusedFrames() const;
     // Steps the lookup for key; true with the row current when the key exists.
@@ -121,6 +134,7 @@ private:
     mutable std::string m_lastFailure;
     // The action and reason last logged; cleared by a write that succeeds.
     mutable std::string m_reportedFault;
+    std::map<std::string, Value, std::less<>> m_held;  // values whose write was refused
 };
 
 }  // namespace engine

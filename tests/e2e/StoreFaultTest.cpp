@@ -81,7 +81,7 @@ protected:
     std::filesystem::path m_file;
 };
 
-TEST_P(FaultyStoreSession, TheGameLogsTheRefusedSaveOnceAndPlaysOnFromTheStoredStage) {
+TEST_P(FaultyStoreSession, TheGameLogsTheRefusedSaveOnceAndPlaysOnWithTheClearedStageKeptForTheRun) {
     WaitForTitle();
     m_disk.Set(GetParam().fault);
     game::Autopilot autopilot(2);
@@ -90,10 +90,11 @@ TEST_P(FaultyStoreSession, TheGameLogsTheRefusedSaveOnceAndPlaysOnFromTheStoredS
         engine->RunFrame();
     }
     ASSERT_EQ(autopilot.Results().size(), 2u);
-    for (const auto& result : autopilot.Results()) {
-        EXPECT_TRUE(result.cleared);
-        EXPECT_EQ(result.stage, 2);  // the clear could not be saved, so stage 2 comes again
-    }
+    // The clear could not be saved, yet the player goes on to the next stage.
+    EXPECT_TRUE(autopilot.Results()[0].cleared);
+    EXPECT_TRUE(autopilot.Results()[1].cleared);
+    EXPECT_EQ(autopilot.Results()[0].stage, 2);
+    EXPECT_EQ(autopilot.Results()[1].stage, 3);
     EXPECT_EQ(log.Texts(engine::LogKind::Error),
               std::vector<std::string>{"preference store " + m_file.string() + GetParam().message});
     EXPECT_EQ(testing_support::ReadStoredView(m_file).stage, 2);

@@ -49,7 +49,7 @@ protected:
     engine::LogCapture m_log;
 };
 
-TEST_P(PreferenceStoreFaultTest, RefusedWritesAreLoggedOnceNamingTheFileAndTheReasonAndKeepTheStoredValue) {
+TEST_P(PreferenceStoreFaultTest, RefusedWritesAreLoggedOnceKeepTheStoredValueAndAreHeldForTheRun) {
     auto store = OpenWithStageSaved(3);
     EXPECT_FALSE(store->SetInt("stage_id", 4));
     EXPECT_FALSE(store->SetInt("stage_id", 5));
@@ -57,9 +57,11 @@ TEST_P(PreferenceStoreFaultTest, RefusedWritesAreLoggedOnceNamingTheFileAndTheRe
     const std::string message = "preference store " + m_file.string() + ": cannot write \"stage_id\": " + GetParam().reason;
     EXPECT_EQ(m_log.Texts(engine::LogKind::Error), std::vector<std::string>{message});
     EXPECT_EQ(store->FailureCount(), 3u);
-    // The game reads on from what is stored, and so does anyone else.
-    EXPECT_EQ(store->GetInt("stage_id"), 3);
-    EXPECT_FALSE(store->HasKey("quit_date_time"));
+    // The game reads on with what it was given; anyone else reads what is stored.
+    EXPECT_EQ(store->GetInt("stage_id"), 5);
+    EXPECT_EQ(store->GetString("quit_date_time"), "later");
+    EXPECT_EQ(store->KindOf("quit_date_time"), engine::PreferenceKind::String);
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"quit_date_time", "stage_id"}));
     if (!GetParam().heldAlone) {
         EXPECT_EQ(testing_support::ReadStoredView(m_file).stage, 3);
     }
@@ -90,7 +92,30 @@ TEST(PreferenceStoreFault, AFaultThatEndsLetsTheNextWriteThroughAndIsLoggedAgain
     disk.Set(Fault::Full);
     EXPECT_FALSE(store->SetInt("stage_id", 6));
     EXPECT_EQ(log.Texts(engine::LogKind::Error).size(), 2u);
-    EXPECT_EQ(store->GetInt("stage_id"), 5);
+    EXPECT_EQ(store->GetInt("stage_id"), 6);
+    // The held value goes in with the next write that succeeds.
+    disk.Set(Fault::None);
+    EXPECT_TRUE(store->SetString("quit_date_time", "now"));
+    EXPECT_EQ(testing_support::ReadStoredView(folder.Path() / PreferenceStore::kFileName).stage, 6);
+}
+
+TEST(PreferenceStoreFault, AHeldValueIsDroppedByADeleteAndLostAtCloseWhereTheDiskNeverRecovered) {
+    FaultyDisk disk;
+    testing_support::TempFolder folder;
+    engine::LogCapture log;
+    const std::filesystem::path file = folder.Path() / PreferenceStore::kFileName;
+    auto store = PreferenceStore::OpenFile(file);
+    ASSERT_TRUE(store->SetInt("stage_id", 2));
+    disk.Set(Fault::Full);
+    EXPECT_FALSE(store->SetInt("stage_id", 3));
+    EXPECT_FALSE(store->SetInt("coins", 10));
+    store->DeleteKey("coins");
+    EXPECT_FALSE(store->HasKey("coins"));
+    EXPECT_EQ(store->GetInt("stage_id"), 3);
+    EXPECT_EQ(store->GetFloat("stage_id", -1.0f), -1.0f);  // read under another type: the default
+    store.reset();
+    disk.Set(Fault::None);
+    EXPECT_EQ(PreferenceStore::OpenFile(file)->GetInt("stage_id"), 2);
 }
 
 TEST(PreferenceStoreFault, AWriteWhoseSyncFailedDoesNotComeBackAfterACrash) {
