@@ -109,9 +109,14 @@ AutoplayRun PlayAllStagesOnce(const fs::path& dataDir) {
     return run;
 }
 
+struct RawRoadStats {
+    int falls = 0;
+    int laps = 0;
+};
+
 // Raw wall seconds per game second over the stages, each weighted by the game time the
 // autopilot spent in it.
-double RawSecondsPerGameSecond(const std::vector<double>& stageSeconds) {
+double RawSecondsPerGameSecond(const std::vector<double>& stageSeconds, RawRoadStats& road) {
     double weighted = 0.0;
     double total = 0.0;
     for (std::size_t i = 0; i < stageSeconds.size(); ++i) {
@@ -120,6 +125,8 @@ double RawSecondsPerGameSecond(const std::vector<double>& stageSeconds) {
         floor_bench::RawStage raw(fs::path(ROADWHEEL_ASSETS_DIR) / file);
         double step = 1e9;
         for (int run = 0; run < kAutoplayRuns; ++run) step = std::min(step, RawSecondsPerStep(raw, kRawStepsPerStage));
+        road.falls += raw.Falls();
+        road.laps += raw.Laps() + raw.Falls();
         weighted += stageSeconds[i] * step / floor_bench::RawStage::kStepSeconds;
         total += stageSeconds[i];
     }
@@ -163,10 +170,13 @@ int main() {
     }
     fs::remove_all(scratch);
     const double oursRate = bestRun.gameSeconds / bestRun.wallSeconds;
-    const double rawRate = 1.0 / RawSecondsPerGameSecond(bestRun.stageSeconds);
+    RawRoadStats road;
+    const double rawRate = 1.0 / RawSecondsPerGameSecond(bestRun.stageSeconds, road);
     std::printf("autopilot, %zu stages (best of %d): %.1f s game time in %.3f s wall, %.0f game s per wall s\n",
                 bestRun.stageSeconds.size(), kAutoplayRuns, bestRun.gameSeconds, bestRun.wallSeconds, oursRate);
-    std::printf("raw Bullet steps of the same stage files: %.0f game s per wall s\n", rawRate);
+    std::printf("raw Bullet steps of the same stage files: %.0f game s per wall s"
+                " (the car left the road %d times in %d laps)\n",
+                rawRate, road.falls, road.laps);
     std::printf("ratio game seconds per wall second, autopilot / raw physics: %.2f (target at least 0.70)\n",
                 oursRate / rawRate);
     return 0;

@@ -6,6 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 
@@ -15,6 +17,10 @@ namespace {
 
 constexpr const char* kStartName = "PlayerStart";
 constexpr float kFallenMetres = 3.0f;
+// The autopilot's way of driving: its pace, its look-ahead and its steering gain.
+constexpr float kPaceMetresPerSecond = 11.0f;
+constexpr float kFullLockDegrees = 32.0f;
+constexpr float kSteeringGain = 1.3f;
 
 glm::vec3 Vec3(const nlohmann::json& object, const char* key, glm::vec3 fallback) {
     if (!object.contains(key)) return fallback;
@@ -35,8 +41,9 @@ struct Placement {
     glm::vec3 scale{1.0f};
 };
 
-template <typename AddBox>
-void WalkObjects(const nlohmann::json& objects, const Placement& parent, const AddBox& addBox) {
+template <typename AddBox, typename AddCoursePoint>
+void WalkObjects(const nlohmann::json& objects, const Placement& parent, const AddBox& addBox,
+                 const AddCoursePoint& addCoursePoint) {
     for (const auto& object : objects) {
         glm::vec3 position = Vec3(object, "position", glm::vec3(0.0f));
         glm::quat rotation = FromEulerDegrees(Vec3(object, "rotation", glm::vec3(0.0f)));
@@ -47,13 +54,19 @@ void WalkObjects(const nlohmann::json& objects, const Placement& parent, const A
         placement.rotation = parent.rotation * rotation;
         placement.scale = parent.scale * scale;
         for (const auto& component : object.value("components", nlohmann::json::array())) {
+            if (component.value("type", "") == "CourseLine") {
+                for (const auto& point : component.value("points", nlohmann::json::array())) {
+                    glm::vec3 local(point.at(0).get<float>(), point.at(1).get<float>(), point.at(2).get<float>());
+                    addCoursePoint(glm::vec3(placement.matrix * glm::vec4(local, 1.0f)));
+                }
+            }
             if (component.value("type", "") != "BoxCollider") continue;
             glm::vec3 center = Vec3(component, "center", glm::vec3(0.0f));
             glm::vec3 size = Vec3(component, "size", glm::vec3(1.0f));
             addBox(glm::vec3(placement.matrix * glm::vec4(center, 1.0f)), placement.rotation,
                    glm::abs(size * placement.scale) * 0.5f, component.value("isTrigger", false));
         }
-        WalkObjects(object.value("children", nlohmann::json::array()), placement, addBox);
+        WalkObjects(object.value("children", nlohmann::json::array()), placement, addBox, addCoursePoint);
     }
 }
 
@@ -74,7 +87,7 @@ RawStage::RawStage(const std::filesystem::path& stageFile) : RawStage() {
                btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
                            btVector3(center.x, center.y, center.z)),
                trigger);
-    });
+    }, [&](glm::vec3 point) { m_course.emplace_back(point.x, point.y, point.z); });
     glm::vec3 start(0.0f);
     glm::quat facing(1, 0, 0, 0);
     for (const auto& object : stage.at("objects")) {
@@ -97,7 +110,27 @@ void RawStage::SetDrive(float steering, float accelerator) {
     m_accelerator = accelerator;
 }
 
+void RawStage::SteerAlongCourse() {
+    const btTransform& pose = m_chassis->getWorldTransform();
+    btVector3 position = pose.getOrigin();
+    while (m_courseIndex + 1 < m_course.size() &&
+           (m_course[m_courseIndex + 1] - position).length2() < (m_course[m_courseIndex] - position).length2()) {
+        ++m_courseIndex;
+    }
+    float speed = m_chassis->getLinearVelocity().length();
+    float lookahead = std::clamp(4.0f + 0.5f * speed, 5.0f, 12.0f);
+    std::size_t target = m_courseIndex;
+    while (target + 1 < m_course.size() && (m_course[target] - position).length() < lookahead) ++target;
+    btVector3 forward = pose.getBasis().getColumn(2);
+    btVector3 to = m_course[target] - position;
+    // Positive when the target lies to the right (+X of a +Z heading), as a positive steering turns.
+    float error = std::atan2(forward.z() * to.x() - forward.x() * to.z(), forward.x() * to.x() + forward.z() * to.z());
+    float steering = std::clamp(glm::degrees(error) / kFullLockDegrees * kSteeringGain, -1.0f, 1.0f);
+    SetDrive(steering, speed < kPaceMetresPerSecond ? 0.5f : 0.0f);
+}
+
 void RawStage::Step() {
+    if (m_laps && !m_course.empty()) SteerAlongCourse();
     for (int i = 0; i < 4; ++i) m_vehicle->applyEngineForce(m_accelerator * 8000.0f / 4, i);
     m_vehicle->setSteeringValue(m_steering * 0.5236f, 0);
     m_vehicle->setSteeringValue(m_steering * 0.5236f, 1);
@@ -117,6 +150,7 @@ void RawStage::PutBackAtStart() {
     m_chassis->setAngularVelocity(btVector3(0, 0, 0));
     m_vehicle->resetSuspension();
     m_stepsThisLap = 0;
+    m_courseIndex = 0;
 }
 
 btRigidBody* RawStage::AddBody(float mass, btCollisionShape* shape, const btTransform& pose) {

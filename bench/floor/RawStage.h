@@ -11,10 +11,11 @@ namespace floor_bench {
 
 // The floor of a stage's physics: static boxes in a bare Bullet world (the box colliders of a
 // stage file, read with nothing but a JSON parser, or boxes a benchmark places) and a raycast
-// car driving on them. From a stage file the car starts at the stage's "PlayerStart", drives
-// straight ahead and is put back there when it has left the road (fallen 3 m) or driven for
-// kLapSteps, so that it spends its steps on the road as the game's car does; on boxes a
-// benchmark places it drives in circles. No engine: what stepping the same world costs when
+// car driving on them. From a stage file the car starts at the stage's "PlayerStart" and
+// follows the stage's course line as a player does (aiming a few metres ahead, holding about
+// the autopilot's pace; straight ahead if the stage has no course), and is put back at the
+// start when it has left the road (fallen 3 m) or driven for kLapSteps, so that it spends its
+// steps on the road as the game's car does; on boxes a benchmark places it drives in circles. No engine: what stepping the same world costs when
 // the library is called directly.
 class RawStage {
 public:
@@ -47,6 +48,7 @@ public:
 private:
     btRigidBody* AddBody(float mass, btCollisionShape* shape, const btTransform& pose);
     void PutBackAtStart();
+    void SteerAlongCourse();
 
     btDefaultCollisionConfiguration m_configuration;
     btCollisionDispatcher m_dispatcher;
@@ -64,6 +66,8 @@ private:
     float m_steering = 0.3f;
     float m_accelerator = 0.5f;
     bool m_laps = false;  // put back at the start (a stage file's car)
+    std::vector<btVector3> m_course;  // world points of the stage's course line
+    std::size_t m_courseIndex = 0;
     int m_stepsThisLap = 0;
     int m_falls = 0;
     int m_lapsDone = 0;

@@ -249,8 +249,14 @@ void WheeledVehicle::PlaceWheelObjects() {
         glm::vec3 center = rest.centerLocal + glm::vec3(0, compression, 0);
         glm::quat steer = glm::angleAxis(static_cast<float>(info.m_steering), glm::vec3(0, 1, 0));
         glm::quat spin = glm::angleAxis(static_cast<float>(info.m_rotation), glm::vec3(1, 0, 0));
-        wheel->Node().SetPositionAndRotation(carPosition + carRotation * center,
-                                             carRotation * steer * spin * rest.rotationLocal);
+        glm::quat turned = steer * spin * rest.rotationLocal;
+        PositionNode& node = wheel->Node();
+        if (node.Parent() == &car && car.LocalScale() == glm::vec3(1.0f)) {
+            // A wheel right below an unscaled car: its local pose is the car-frame one (no inverse).
+            node.SetLocalPositionAndRotation(center, turned);
+        } else {
+            node.SetPositionAndRotation(carPosition + carRotation * center, carRotation * turned);
+        }
     }
 }
 

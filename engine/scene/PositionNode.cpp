@@ -48,6 +48,14 @@ void PositionNode::SetLocalScale(const glm::vec3& scale) {
     MarkDirty(moved);
 }
 
+void PositionNode::SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
+    glm::quat normalized = glm::normalize(rotation);
+    bool moved = position != m_localPosition || normalized != m_localRotation;
+    m_localPosition = position;
+    m_localRotation = normalized;
+    MarkDirty(moved);
+}
+
 glm::vec3 PositionNode::LocalEulerDegrees() const { return glm::degrees(glm::eulerAngles(m_localRotation)); }
 
 void PositionNode::SetLocalEulerDegrees(const glm::vec3& degrees) {
@@ -64,8 +72,18 @@ const glm::mat4& PositionNode::LocalToWorld() const {
                           glm::scale(glm::mat4(1.0f), m_localScale);
         m_localToWorld = m_parent ? m_parent->LocalToWorld() * local : local;
         m_dirty = false;
+        m_inverseStale = true;
     }
     return m_localToWorld;
+}
+
+const glm::mat4& PositionNode::WorldToLocal() const {
+    const glm::mat4& localToWorld = LocalToWorld();
+    if (m_inverseStale) {
+        m_worldToLocal = glm::inverse(localToWorld);
+        m_inverseStale = false;
+    }
+    return m_worldToLocal;
 }
 
 glm::vec3 PositionNode::Position() const { return glm::vec3(LocalToWorld()[3]); }
@@ -110,17 +128,51 @@ void PositionNode::LookAt(const glm::vec3& targetWorld, const glm::vec3& up) {
     SetRotation(glm::quatLookAtLH(direction, upAxis));
 }
 
-void PositionNode::AddListener(NodeListener& listener) {
-    if (std::find(m_listeners.begin(), m_listeners.end(), &listener) == m_listeners.end()) m_listeners.push_back(&listener);
+std::uint64_t PositionNode::Version() const {
+    std::uint64_t version = m_version;
+    for (const PositionNode* node = m_parent; node != nullptr; node = node->m_parent) version += node->m_version;
+    return version;
 }
 
-void PositionNode::RemoveListener(NodeListener& listener) { std::erase(m_listeners, &listener); }
+void PositionNode::AddListener(NodeListener& listener) {
+    if (std::find(m_listeners.begin(), m_listeners.end(), &listener) != m_listeners.end()) return;
+    m_listeners.push_back(&listener);
+    CountListenersAbove(1);
+}
+
+void PositionNode::RemoveListener(NodeListener& listener) {
+    if (std::erase(m_listeners, &listener) > 0) CountListenersAbove(-1);
+}
+
+void PositionNode::CountListenersAbove(std::int64_t change) {
+    for (PositionNode* node = this; node != nullptr; node = node->m_parent) node->m_listenersBelow += change;
+}
+
+void PositionNode::SetParentLink(PositionNode* parent) {
+    if (parent == m_parent) return;
+    // Unsigned arithmetic wraps: the sum over the new parents comes out one above the old one.
+    std::uint64_t before = Version();
+    if (m_parent != nullptr) m_parent->CountListenersAbove(-m_listenersBelow);
+    m_parent = parent;
+    if (m_parent != nullptr) m_parent->CountListenersAbove(m_listenersBelow);
+    std::uint64_t parents = Version() - m_version;
+    m_version = before + 1 - parents;
+    MarkSubtreeDirty(false);
+}
 
 void PositionNode::MarkDirty(bool moved) {
     ++m_version;
+    MarkSubtreeDirty(moved);
+}
+
+void PositionNode::MarkSubtreeDirty(bool moved) {
     m_dirty = true;
     if (moved && !m_listeners.empty()) TellListeners();
-    for (PositionNode* child : m_children) child->MarkDirty(moved);
+    for (PositionNode* child : m_children) {
+        // Below a dirty child everything is dirty already; only listeners there still need telling.
+        if (child->m_dirty && (!moved || child->m_listenersBelow == 0)) continue;
+        child->MarkSubtreeDirty(moved);
+    }
 }
 
 void PositionNode::TellListeners() {

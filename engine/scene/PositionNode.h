@@ -46,6 +46,8 @@ public:
     void SetLocalPosition(const glm::vec3& position);
     void SetLocalRotation(const glm::quat& rotation);
     void SetLocalScale(const glm::vec3& scale);
+    // Both in one mark of the subtree.
+    void SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
     // Euler angles in degrees, applied Z, then X, then Y (yaw last).
     glm::vec3 LocalEulerDegrees() const;
     void SetLocalEulerDegrees(const glm::vec3& degrees);
@@ -59,7 +61,8 @@ public:
     void SetPositionAndRotation(const glm::vec3& positionWorld, const glm::quat& rotationWorld);
 
     const glm::mat4& LocalToWorld() const;
-    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    // Kept until the node moves again: bodies and wheels written in world space each step ask for it.
+    const glm::mat4& WorldToLocal() const;
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
@@ -70,8 +73,9 @@ public:
     // Turns the node so that its forward axis points at target.
     void LookAt(const glm::vec3& targetWorld, const glm::vec3& up = glm::vec3(0, 1, 0));
 
-    // Incremented whenever this node's world placement may have changed.
-    std::uint64_t Version() const { return m_version; }
+    // Moves on whenever this node's world placement may have changed: its own count plus its
+    // parents', so that a move marks no further down than the first node already dirty.
+    std::uint64_t Version() const;
 
     // Listeners hear real moves of this node and of its parents, so what follows a node costs
     // nothing while it stands still. A listener removes itself before it goes.
@@ -81,7 +85,12 @@ public:
 private:
     friend class SceneObject;
     void MarkDirty(bool moved = true);
+    void MarkSubtreeDirty(bool moved);
     void TellListeners();
+    // Links the node under another (or none), keeping its version moving on and the
+    // listener counts of both chains of parents right. The caller keeps the child lists.
+    void SetParentLink(PositionNode* parent);
+    void CountListenersAbove(std::int64_t change);
 
     SceneObject& m_owner;
     PositionNode* m_parent = nullptr;
@@ -90,9 +99,13 @@ private:
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
     mutable glm::mat4 m_localToWorld{1.0f};
+    mutable glm::mat4 m_worldToLocal{1.0f};
+    mutable bool m_inverseStale = true;
+    // A dirty node's children are all dirty too: a clean one was computed from clean parents.
     mutable bool m_dirty = true;
-    std::uint64_t m_version = 0;
+    std::uint64_t m_version = 0;  // this node's own sets; Version() adds the parents'
     std::vector<NodeListener*> m_listeners;
+    std::int64_t m_listenersBelow = 0;  // this node's listeners and all its descendants'
 };
 
 }  // namespace engine

@@ -37,6 +37,7 @@ SceneObject::~SceneObject() {
     m_components.clear();
     if (PositionNode* parent = m_node.m_parent) {
         std::erase(parent->m_children, &m_node);
+        m_node.SetParentLink(nullptr);
     }
     SceneManager::NoteHierarchyChangeIfRunning();
 }
@@ -67,12 +68,12 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (!self) return;
 
     if (parent) {
-        m_node.m_parent = &parent->m_node;
+        m_node.SetParentLink(&parent->m_node);
         parent->m_node.m_children.push_back(&m_node);
         parent->m_children.push_back(std::move(self));
         SetScene(parent->m_scene);
     } else {
-        m_node.m_parent = nullptr;
+        m_node.SetParentLink(nullptr);
         Scene* scene = m_scene ? m_scene : &Engine::Current().Scenes().ActiveScene();
         scene->AddRoot(std::move(self));
     }
@@ -117,7 +118,7 @@ void SceneObject::SetAsLastSibling() { MoveToSiblingEnd(true); }
 
 SceneObject* SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
     SceneObject* raw = child.get();
-    raw->m_node.m_parent = &m_node;
+    raw->m_node.SetParentLink(&m_node);
     m_node.m_children.push_back(&raw->m_node);
     m_children.push_back(std::move(child));
     raw->SetScene(m_scene);
@@ -133,7 +134,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
     std::unique_ptr<SceneObject> detached = std::move(*it);
     m_children.erase(it);
     std::erase(m_node.m_children, &child->m_node);
-    child->m_node.m_parent = nullptr;
+    child->m_node.SetParentLink(nullptr);
     SceneManager::NoteHierarchyChangeIfRunning();
     return detached;
 }
