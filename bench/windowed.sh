@@ -32,14 +32,14 @@ windowed() {
 }
 
 # One line of figures from a run's frame-stats lines: median, own CPU, other threads' CPU,
-# start, slow frames, draws, triangles, peak RSS in MB.
+# start, slow frames, draws, triangles, peak RSS in MB, exec to Title (0 for the floor).
 figures() {
     awk '/frame time median/ { for (i = 1; i <= NF; ++i) if ($i == "median") median = $(i + 1) }
          /own CPU/ { own = $5; for (i = 1; i <= NF; ++i) { if ($i == "draw") draws = $(i - 1); if ($i == "triangles") tris = $(i - 1) } }
-         /program start to first frame/ { start = $8 }
+         /program start to first frame/ { start = $8; title = ($12 ~ /^[0-9.]+$/) ? $12 : 0 }
          /other threads/ { other = $6; slow = $10 }
          /peak RSS/ { rss = $3 / 1024 }
-         END { printf "%s %s %s %s %s %s %s %.1f\n", median, own, other, start, slow, draws, tris, rss }' "$1"
+         END { printf "%s %s %s %s %s %s %s %.1f %s\n", median, own, other, start, slow, draws, tris, rss, title }' "$1"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -60,9 +60,11 @@ for size in $sizes; do
             --draws "$(printf '%.0f' "$draws")" --triangles "$(printf '%.0f' "$tris")"
         figures "$work/run" >>"$work/bare.$size"
     done
-    echo "windowed $size, $runs runs of $frames frames (median ms, own CPU ms, other threads' CPU ms, start ms, slow frames, draws, triangles, peak RSS MB):"
+    echo "windowed $size, $runs runs of $frames frames (median ms, own CPU ms, other threads' CPU ms, start ms, slow frames, draws, triangles, peak RSS MB, Title ms):"
     sed 's/^/  ours /' "$work/ours.$size"
     sed 's/^/  bare /' "$work/bare.$size"
+    title=$(awk '{ print $9 }' "$work/ours.$size" | median)
+    echo "windowed $size exec to Title: ours $title ms (designed waits: the boot screen's 500 ms after the first frame)"
     for column in 1 2 3 4 5 8; do
         ours=$(awk -v c=$column '{ print $c }' "$work/ours.$size" | median)
         base=$(awk -v c=$column '{ print $c }' "$work/bare.$size" | median)

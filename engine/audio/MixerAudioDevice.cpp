@@ -1,5 +1,6 @@
 #include "engine/audio/MixerAudioDevice.h"
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 
@@ -39,15 +40,17 @@ void QuietSoundLibraryUnlessVerbose() {
 
 }  // namespace
 
-void MixerAudioDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void MixerAudioDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { freeChunk(chunk); }
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
+    std::unique_ptr<MixerLibrary> mix = MixerLibrary::Load(error);
+    if (!mix) return nullptr;
     QuietSoundLibraryUnlessVerbose();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(kDeviceFrequency, AUDIO_S16SYS, kDeviceChannels, kChunkFrames) != 0) {
+    if (mix->OpenAudio(kDeviceFrequency, AUDIO_S16SYS, kDeviceChannels, kChunkFrames) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -55,26 +58,28 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(frequency, format, channels));
+    mix->QuerySpec(&frequency, &format, &channels);
+    return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(std::move(mix), frequency, format, channels));
 }
 
-MixerAudioDevice::MixerAudioDevice(int frequency, unsigned short format, int channels)
-    : m_frequency(frequency),
+MixerAudioDevice::MixerAudioDevice(std::unique_ptr<MixerLibrary> mix, int frequency, unsigned short format,
+                                   int channels)
+    : m_mix(std::move(mix)),
+      m_frequency(frequency),
       m_format(format),
       m_channels(channels),
       m_bytesPerFrame(SDL_AUDIO_BITSIZE(format) / 8 * channels),
       m_streams(std::make_unique<StreamMixer>(frequency, format, channels)) {
-    Mix_AllocateChannels(m_channelCount);
-    Mix_HookMusic(&MixerAudioDevice::MixStreams, m_streams.get());
+    m_mix->AllocateChannels(m_channelCount);
+    m_mix->HookMusic(&MixerAudioDevice::MixStreams, m_streams.get());
 }
 
 MixerAudioDevice::~MixerAudioDevice() {
     // Channels and the hook must be silent before the chunks, bytes and streams they read go away.
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_HaltChannel(-1);
+    m_mix->HookMusic(nullptr, nullptr);
+    m_mix->HaltChannel(-1);
     m_voices.clear();
-    Mix_CloseAudio();
+    m_mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -101,12 +106,12 @@ std::shared_ptr<MixerAudioDevice::DeviceSound> MixerAudioDevice::Convert(const s
 }
 
 int MixerAudioDevice::PlayOnFreeChannel(Mix_Chunk* chunk, int loops) {
-    int channel = Mix_PlayChannel(-1, chunk, loops);
+    int channel = m_mix->PlayChannelTimed(-1, chunk, loops, -1);
     if (channel >= 0) return channel;
     // Any number of sources may sound: grow the mixer when every channel is taken.
     m_channelCount *= 2;
-    Mix_AllocateChannels(m_channelCount);
-    return Mix_PlayChannel(-1, chunk, loops);
+    m_mix->AllocateChannels(m_channelCount);
+    return m_mix->PlayChannelTimed(-1, chunk, loops, -1);
 }
 
 AudioDevice::VoiceId MixerAudioDevice::Start(const std::shared_ptr<const PcmSamples>& data, double startSeconds,
@@ -120,15 +125,17 @@ AudioDevice::VoiceId MixerAudioDevice::Start(const std::shared_ptr<const PcmSamp
 
     Voice voice;
     voice.sound = sound;
-    voice.chunk.reset(Mix_QuickLoad_RAW(sound->bytes.data() + offset, static_cast<Uint32>(sound->bytes.size() - offset)));
+    voice.chunk = ChunkOwner(m_mix->QuickLoadRaw(sound->bytes.data() + offset, static_cast<Uint32>(sound->bytes.size() - offset)),
+                             ChunkDeleter{m_mix->FreeChunk});
     if (loop && offset > 0) {
-        voice.loopChunk.reset(Mix_QuickLoad_RAW(sound->bytes.data(), static_cast<Uint32>(sound->bytes.size())));
+        voice.loopChunk = ChunkOwner(m_mix->QuickLoadRaw(sound->bytes.data(), static_cast<Uint32>(sound->bytes.size())),
+                                     ChunkDeleter{m_mix->FreeChunk});
     }
     if (!voice.chunk) return 0;
     int loops = loop && offset == 0 ? -1 : 0;
     voice.channel = PlayOnFreeChannel(voice.chunk.get(), loops);
     if (voice.channel < 0) return 0;
-    Mix_Volume(voice.channel, MixerVolume(volume));
+    m_mix->Volume(voice.channel, MixerVolume(volume));
 
     VoiceId id = m_nextVoice++;
     m_channelOwners[voice.channel] = id;
@@ -177,7 +184,7 @@ void MixerAudioDevice::Stop(VoiceId id) {
     if (voice == nullptr) return;
     // A finished voice's channel may already play another voice: halt only our own.
     if (OwnsChannel(id, *voice)) {
-        Mix_HaltChannel(voice->channel);
+        m_mix->HaltChannel(voice->channel);
         m_channelOwners.erase(voice->channel);
     }
     m_voices.erase(id);
@@ -191,7 +198,7 @@ void MixerAudioDevice::Pause(VoiceId id) {
     Voice* voice = Find(id);
     if (voice == nullptr || voice->paused) return;
     voice->paused = true;
-    if (OwnsChannel(id, *voice)) Mix_Pause(voice->channel);
+    if (OwnsChannel(id, *voice)) m_mix->Pause(voice->channel);
 }
 
 void MixerAudioDevice::Resume(VoiceId id) {
@@ -202,7 +209,7 @@ void MixerAudioDevice::Resume(VoiceId id) {
     Voice* voice = Find(id);
     if (voice == nullptr || !voice->paused) return;
     voice->paused = false;
-    if (OwnsChannel(id, *voice)) Mix_Resume(voice->channel);
+    if (OwnsChannel(id, *voice)) m_mix->Resume(voice->channel);
 }
 
 void MixerAudioDevice::SetVolume(VoiceId id, float volume) {
@@ -211,13 +218,13 @@ void MixerAudioDevice::SetVolume(VoiceId id, float volume) {
         return;
     }
     Voice* voice = Find(id);
-    if (voice != nullptr && OwnsChannel(id, *voice)) Mix_Volume(voice->channel, MixerVolume(volume));
+    if (voice != nullptr && OwnsChannel(id, *voice)) m_mix->Volume(voice->channel, MixerVolume(volume));
 }
 
 bool MixerAudioDevice::IsSounding(VoiceId id) const {
     if (m_streams->Has(id)) return m_streams->IsSounding(id);
     const Voice* voice = Find(id);
-    return voice != nullptr && OwnsChannel(id, *voice) && Mix_Playing(voice->channel) != 0 && !voice->paused;
+    return voice != nullptr && OwnsChannel(id, *voice) && m_mix->Playing(voice->channel) != 0 && !voice->paused;
 }
 
 void MixerAudioDevice::Update() {
@@ -225,8 +232,8 @@ void MixerAudioDevice::Update() {
     // A loop that started past its beginning plays its tail once, then the whole clip looped.
     for (auto& [id, voice] : m_voices) {
         if (!voice.loopChunk || voice.paused || !OwnsChannel(id, voice)) continue;
-        if (Mix_Playing(voice.channel) != 0) continue;
-        Mix_PlayChannel(voice.channel, voice.loopChunk.get(), -1);
+        if (m_mix->Playing(voice.channel) != 0) continue;
+        m_mix->PlayChannelTimed(voice.channel, voice.loopChunk.get(), -1, -1);
         voice.chunk = std::move(voice.loopChunk);
     }
 }

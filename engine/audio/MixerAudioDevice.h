@@ -12,7 +12,9 @@ struct Mix_Chunk;
 
 namespace engine {
 
-// The SDL_mixer backend of windowed runs. Each voice of clip data plays on a mixer channel;
+class MixerLibrary;
+
+// The SDL_mixer backend of windowed runs (the library is loaded when the device opens). Each voice of clip data plays on a mixer channel;
 // clip data is converted to the device's format once per clip data and shared by its voices.
 // Streamed voices are decoded and mixed on the mixer's audio thread, through its music hook
 // (StreamMixer), so a long clip never sits in memory whole.
@@ -46,6 +48,7 @@ private:
     };
     // A chunk over borrowed bytes; freeing it leaves the bytes alone.
     struct ChunkDeleter {
+        void (*freeChunk)(Mix_Chunk*);  // the loaded library's; value-initialised (null) while empty
         void operator()(Mix_Chunk* chunk) const;
     };
     using ChunkOwner = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
@@ -57,7 +60,7 @@ private:
         bool paused = false;
     };
 
-    MixerAudioDevice(int frequency, unsigned short format, int channels);
+    MixerAudioDevice(std::unique_ptr<MixerLibrary> mix, int frequency, unsigned short format, int channels);
     static void MixStreams(void* mixer, unsigned char* out, int bytes);
     std::shared_ptr<DeviceSound> Convert(const std::shared_ptr<const PcmSamples>& data);
     int PlayOnFreeChannel(Mix_Chunk* chunk, int loops);
@@ -65,6 +68,7 @@ private:
     const Voice* Find(VoiceId voice) const;
     bool OwnsChannel(VoiceId id, const Voice& voice) const;
 
+    std::unique_ptr<MixerLibrary> m_mix;  // first in, last out: everything below calls into it
     int m_frequency;
     unsigned short m_format;
     int m_channels;

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -100,8 +101,43 @@ void main() {
 }
 )";
 
+// The next smaller level of a mip chain: half the size (at least 1), each pixel the mean of the
+// up to 2 × 2 pixels it covers.
+std::vector<std::uint8_t> HalfSize(const std::uint8_t* pixels, int width, int height, int channels) {
+    const int halfWidth = std::max(1, width / 2);
+    const int halfHeight = std::max(1, height / 2);
+    std::vector<std::uint8_t> half(static_cast<std::size_t>(halfWidth) * halfHeight * channels);
+    auto at = [&](int x, int y, int c) {
+        return pixels[(static_cast<std::size_t>(std::min(y, height - 1)) * width + std::min(x, width - 1)) * channels + c];
+    };
+    for (int y = 0; y < halfHeight; ++y) {
+        for (int x = 0; x < halfWidth; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                at(2 * x + 1, 2 * y + 1, c);
+                half[(static_cast<std::size_t>(y) * halfWidth + x) * channels + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
+// The smaller levels are made here rather than by the driver: a software driver builds a shader
+// for each of its own mipmap passes, on the thread that uploads.
+void UploadSmallerLevels(const std::uint8_t* pixels, int width, int height, GLenum internalFormat, GLenum format) {
+    const int channels = format == GL_RED ? 1 : 4;
+    std::vector<std::uint8_t> level;
+    for (int n = 1; pixels != nullptr && (width > 1 || height > 1); ++n) {
+        level = HalfSize(pixels, width, height, channels);
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        glTexImage2D(GL_TEXTURE_2D, n, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE,
+                     level.data());
+        pixels = level.data();
+    }
+}
+
 void SetSamplerParameters() {
-    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -143,6 +179,7 @@ GlRenderBackend::Program& GlRenderBackend::ProgramFor(unsigned variant) {
     if ((variant & kAtFarPlane) != 0) defines += "#define AT_FAR_PLANE\n";
     if ((variant & kSomePlain) != 0) defines += "#define SOME_PLAIN\n";
     entry.program = std::make_unique<GlProgram>(defines + kVertexShader, defines + kFragmentShader);
+    ++m_builtPrograms;
     const GlProgram& program = *entry.program;
     entry.uViewProjection = program.Uniform("u_viewProjection");
     entry.uLightDirection = program.Uniform("u_lightDirection");
@@ -260,19 +297,21 @@ GLuint GlRenderBackend::TextureName(const Texture* texture) {
     return slot.name.Name();
 }
 
-// White pixels that differ only in alpha (the font atlases) are kept as one channel, a quarter
-// of the memory, read back as white with that alpha.
+// Coverage textures, and white pixels that differ only in alpha, are kept as one channel (a
+// quarter of the memory) read back as white with that alpha. Pixels the texture can make again
+// are let go once uploaded.
 void GlRenderBackend::UploadPixels(TextureSlot& slot, const Texture& texture) {
-    const std::vector<std::uint8_t>& rgba = texture.Pixels();
+    const std::vector<std::uint8_t>& source = texture.PixelsForUpload();
+    const bool coverage = texture.PixelFormat() == Texture::Format::Coverage8;
     bool alphaOnly = true;
-    for (std::size_t i = 0; i < rgba.size() && alphaOnly; i += 4) {
-        alphaOnly = rgba[i] == 255 && rgba[i + 1] == 255 && rgba[i + 2] == 255;
+    for (std::size_t i = 0; !coverage && i < source.size() && alphaOnly; i += 4) {
+        alphaOnly = source[i] == 255 && source[i + 1] == 255 && source[i + 2] == 255;
     }
     std::vector<std::uint8_t> alpha;
-    const void* pixels = rgba.data();
-    if (alphaOnly) {
-        alpha.resize(rgba.size() / 4);
-        for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+    const void* pixels = source.empty() ? nullptr : source.data();
+    if (alphaOnly && !coverage) {
+        alpha.resize(source.size() / 4);
+        for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = source[i * 4 + 3];
         pixels = alpha.data();
     }
     const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
@@ -292,7 +331,10 @@ void GlRenderBackend::UploadPixels(TextureSlot& slot, const Texture& texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
     }
+    UploadSmallerLevels(static_cast<const std::uint8_t*>(pixels), texture.Width(), texture.Height(),
+                        alphaOnly ? GL_R8 : GL_RGBA8, format);
     SetSamplerParameters();
+    texture.LetPixelsGoIfRemakeable();
     slot.version = texture.Version();
     slot.width = texture.Width();
     slot.height = texture.Height();
@@ -305,7 +347,10 @@ void GlRenderBackend::ApplyState(const DrawState& state, unsigned extraVariant) 
     m_applied = state;
     m_appliedExtra = extraVariant;
     m_appliedValid = true;
-    const GLuint texture = TextureName(state.texture);
+    SetUpDraw(TextureName(state.texture), state, extraVariant);
+}
+
+void GlRenderBackend::SetUpDraw(GLuint texture, const DrawState& state, unsigned extraVariant) {
     unsigned variant = extraVariant;
     if (texture != m_white.Name()) {
         variant |= kTextured;
@@ -373,6 +418,81 @@ void GlRenderBackend::BeginFrame(glm::ivec2 screenPixels) {
     glViewport(0, 0, screenPixels.x, screenPixels.y);
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
+    // The first frame shows as soon as it can; the warm-up starts with the second.
+    if (m_framesBegun++ > 0 && m_warmUpNext < WarmUpDraws().size()) WarmUpSome();
+}
+
+// Every draw state the renderer asks for (DrawState's makers), with each kind of texture it
+// keeps (none, colour or coverage, power-of-two sized or not: the driver's sampling differs),
+// with fog on and off.
+const std::vector<GlRenderBackend::WarmUpDraw>& GlRenderBackend::WarmUpDraws() {
+    static const std::vector<WarmUpDraw> draws = [] {
+        constexpr WarmTexture kTextures[] = {WarmTexture::None, WarmTexture::Colour, WarmTexture::ColourUneven,
+                                             WarmTexture::Coverage, WarmTexture::CoverageUneven};
+        std::vector<WarmUpDraw> all;
+        for (bool fog : {false, true}) {
+            for (WarmTexture texture : kTextures) {
+                for (bool blended : {false, true}) all.push_back({DrawState::ForMesh(nullptr, blended), texture, fog, 0});
+            }
+            all.push_back({DrawState::ForParticles(), WarmTexture::None, fog, 0});
+        }
+        all.push_back({DrawState::ForSky(), WarmTexture::None, false, 0});
+        for (WarmTexture texture : kTextures) {
+            all.push_back({DrawState::ForUi(nullptr), texture, false, texture == WarmTexture::None ? 0u : kSomePlain});
+        }
+        return all;
+    }();
+    return draws;
+}
+
+// A few warm-up draws a frame, of one triangle wholly outside the view: the driver builds
+// everything a draw of that state needs, and no pixel changes.
+void GlRenderBackend::WarmUpSome() {
+    if (!m_warmUp) m_warmUp = MakeWarmUp();
+    glBindVertexArray(m_warmUp->geometry.vertexArray.Name());
+    const std::vector<WarmUpDraw>& draws = WarmUpDraws();
+    for (int n = 0; n < kWarmUpDrawsPerFrame && m_warmUpNext < draws.size(); ++n, ++m_warmUpNext) {
+        const WarmUpDraw& draw = draws[m_warmUpNext];
+        LightingState lighting;
+        lighting.fogEnabled = draw.fog;
+        BeginPass(glm::mat4(1.0f), lighting, glm::vec3(0.0f));
+        const GLuint texture = draw.texture == WarmTexture::None ? m_white.Name()
+                                                                : m_warmUp->textures[static_cast<int>(draw.texture) - 1].Name();
+        SetUpDraw(texture, draw.state, draw.extraVariant);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    m_appliedValid = false;
+    if (m_warmUpNext >= draws.size()) m_warmUp.reset();
+}
+
+std::unique_ptr<GlRenderBackend::WarmUp> GlRenderBackend::MakeWarmUp() {
+    auto warmUp = std::make_unique<WarmUp>();
+    SetUpVertexLayout(warmUp->geometry);
+    // Right of the view in clip space: clipped away whole.
+    const std::vector<MeshVertex> vertices{{{2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f}, 0xffffffffu},
+                                           {{3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f}, 0xffffffffu},
+                                           {{2.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f}, 0xffffffffu}};
+    const std::vector<std::uint32_t> indices{0, 1, 2};
+    glBindVertexArray(warmUp->geometry.vertexArray.Name());
+    glBindBuffer(GL_ARRAY_BUFFER, warmUp->geometry.vertexBuffer.Name());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, warmUp->geometry.indexBuffer.Name());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    // Textures of each kind the renderer keeps, with the same storage and sampling.
+    const Texture textures[] = {Texture(2, 2, std::vector<std::uint8_t>(2 * 2 * 4, 128)),
+                                Texture(3, 3, std::vector<std::uint8_t>(3 * 3 * 4, 128)),
+                                Texture(2, 2, std::vector<std::uint8_t>(2 * 2, 128), Texture::Format::Coverage8),
+                                Texture(3, 3, std::vector<std::uint8_t>(3 * 3, 128), Texture::Format::Coverage8)};
+    for (std::size_t i = 0; i < std::size(textures); ++i) {
+        TextureSlot slot;
+        UploadPixels(slot, textures[i]);
+        warmUp->textures[i] = std::move(slot.name);
+    }
+    return warmUp;
 }
 
 void GlRenderBackend::DrawCameraPass(const CameraPass& pass) {
@@ -415,8 +535,7 @@ void GlRenderBackend::DrawUi(const UiDrawList& list, glm::ivec2 screenPixels) {
               LightingState{}, glm::vec3(0.0f));
     const std::size_t offset = Stream(m_uiVertices, m_uiIndices.data(), m_uiIndices.size());
     for (const UiRun& run : runs) {
-        // Quads may be mirrored by negative scales, so nothing is culled.
-        ApplyState({run.texture, false, false, true, false, false}, run.texture != nullptr ? kSomePlain : 0u);
+        ApplyState(DrawState::ForUi(run.texture), run.texture != nullptr ? kSomePlain : 0u);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(offset + run.firstQuad * 6 * sizeof(std::uint32_t)));
         ++m_drawCalls;

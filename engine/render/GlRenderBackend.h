@@ -36,6 +36,11 @@ public:
     int BufferAllocationCount() const override { return m_allocations; }
     // Textures with an uploaded copy.
     std::size_t LiveTextureCount() const { return m_textures.size(); }
+    // Shader programs built so far, each variant once.
+    int BuiltProgramCount() const { return m_builtPrograms; }
+    // Whether every draw state the renderer can ask for has been drawn once already: from the
+    // second frame on, a few each frame, so that no later frame waits for a shader to build.
+    bool IsWarmedUp() const { return m_warmUpNext >= WarmUpDraws().size(); }
 
 private:
     struct Geometry {
@@ -75,7 +80,25 @@ private:
         kVariantCount = 32
     };
 
+    // Uneven: a size that is not a power of two.
+    enum class WarmTexture { None, Colour, ColourUneven, Coverage, CoverageUneven };
+    struct WarmUpDraw {
+        DrawState state;  // its texture is WarmTexture's
+        WarmTexture texture = WarmTexture::None;
+        bool fog = false;  // the scene's
+        unsigned extraVariant = 0;
+    };
+    // What the warm-up draws with (a texture of each kind but None); gone once it is over.
+    struct WarmUp {
+        Geometry geometry;
+        std::array<GlTexture, 4> textures;
+    };
+    static constexpr int kWarmUpDrawsPerFrame = 2;
+
     static void SetUpVertexLayout(Geometry& geometry);
+    static const std::vector<WarmUpDraw>& WarmUpDraws();
+    void WarmUpSome();
+    std::unique_ptr<WarmUp> MakeWarmUp();
     void BeginPass(const glm::mat4& viewProjection, const LightingState& lighting, const glm::vec3& cameraPosition);
     void EnsureCleared();
     void Clear(GLbitfield buffers, const glm::vec4& color);
@@ -88,6 +111,7 @@ private:
     GLuint TextureName(const Texture* texture);
     void UploadPixels(TextureSlot& slot, const Texture& texture);
     void ApplyState(const DrawState& state, unsigned extraVariant = 0);
+    void SetUpDraw(GLuint texture, const DrawState& state, unsigned extraVariant);
     void ReleaseTexture(const Texture& texture) override;
 
     std::array<Program, kVariantCount> m_programs;
@@ -110,6 +134,10 @@ private:
     int m_drawCalls = 0;
     int m_triangles = 0;
     int m_allocations = 0;
+    int m_builtPrograms = 0;
+    int m_framesBegun = 0;
+    std::size_t m_warmUpNext = 0;
+    std::unique_ptr<WarmUp> m_warmUp;
 };
 
 }  // namespace engine

@@ -24,6 +24,18 @@ struct DrawState {
     // Drawn at the far plane where nothing is drawn yet (the sky, after the opaque geometry).
     bool atFarPlane = false;
     bool operator==(const DrawState&) const = default;
+
+    // The states the renderer draws with, and nothing else (a backend may prepare for each).
+    static DrawState ForMesh(const Texture* texture, bool blended) {
+        DrawState state;
+        state.texture = texture;
+        state.blended = blended;
+        return state;
+    }
+    static DrawState ForSky() { return {nullptr, false, false, false, true, false, true}; }
+    static DrawState ForParticles() { return {nullptr, false, true, true, true, false}; }
+    // Quads may be mirrored by negative scales, so nothing is culled.
+    static DrawState ForUi(const Texture* texture) { return {texture, false, false, true, false, false}; }
 };
 
 // Triangles in world space with their draw state. Geometry with a non-zero cacheId is kept

@@ -275,7 +275,7 @@ void RenderSystem::AddSkies(CameraPass& pass) {
             stream.vertices[i].colorRgba8 = PackColor(sky->ColorAt(mesh.vertices[i].normal.y));
         }
         GeometryBatch batch;
-        batch.state = {nullptr, false, false, false, true, false, true};
+        batch.state = DrawState::ForSky();
         batch.vertices = &stream.vertices;
         batch.indices = &stream.indices;
         batch.indexCount = static_cast<std::uint32_t>(stream.indices.size());
@@ -316,8 +316,7 @@ void RenderSystem::AddDynamicMeshes(CameraPass& pass) {
     }
     for (const auto& [key, stream] : groups) {
         GeometryBatch batch;
-        batch.state.texture = std::get<0>(key);
-        batch.state.blended = std::get<1>(key);
+        batch.state = DrawState::ForMesh(std::get<0>(key), std::get<1>(key));
         batch.vertices = &stream->vertices;
         batch.indices = &stream->indices;
         batch.indexCount = static_cast<std::uint32_t>(stream->indices.size());
@@ -349,7 +348,7 @@ void RenderSystem::AddParticles(const Camera& camera, CameraPass& pass) {
     }
     if (stream == nullptr) return;
     GeometryBatch batch;
-    batch.state = {nullptr, false, true, true, true, false};
+    batch.state = DrawState::ForParticles();
     batch.vertices = &stream->vertices;
     batch.indices = &stream->indices;
     batch.indexCount = static_cast<std::uint32_t>(stream->indices.size());

@@ -54,8 +54,7 @@ void StaticGeometry::Rebuild(const std::vector<const MeshRenderer*>& renderers) 
         auto [slot, added] = slots.try_emplace(key, m_batches.size());
         if (added) {
             Batch batch;
-            batch.state.texture = std::get<0>(key);
-            batch.state.blended = std::get<1>(key);
+            batch.state = DrawState::ForMesh(std::get<0>(key), std::get<1>(key));
             batch.cacheId = m_batches.size() + 1;
             m_batches.push_back(std::move(batch));
         }

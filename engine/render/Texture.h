@@ -3,6 +3,7 @@
 #include "engine/content/Asset.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -19,13 +20,19 @@ protected:
     ~TextureGpuOwner() = default;
 };
 
-// An RGBA8 image in memory (rows bottom to top, as GL expects). The renderer uploads it on
-// first use and releases its copy when the texture is freed; headless runs never upload, and
-// may keep a texture by its size alone (no pixels).
+// An image in memory (rows bottom to top, as GL expects): RGBA8, or one coverage byte a pixel
+// read as white with that alpha (font atlases, a quarter of the memory). The renderer uploads
+// it on first use and releases its copy when the texture is freed; headless runs never upload,
+// and may keep a texture by its size alone (no pixels). A texture that can make its pixels
+// again (SetPixelSource) lets them go once uploaded and makes them again only when another
+// context needs them.
 class Texture : public Asset {
 public:
-    Texture(int width, int height, std::vector<std::uint8_t> rgba)
-        : m_width(width), m_height(height), m_rgba(std::move(rgba)) {}
+    enum class Format { Rgba8, Coverage8 };
+    using PixelSource = std::function<std::vector<std::uint8_t>()>;
+
+    Texture(int width, int height, std::vector<std::uint8_t> pixels, Format format = Format::Rgba8)
+        : m_width(width), m_height(height), m_format(format), m_rgba(std::move(pixels)) {}
     ~Texture() override {
         if (gpuOwner != nullptr) gpuOwner->ReleaseTexture(*this);
     }
@@ -34,11 +41,24 @@ public:
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
+    Format PixelFormat() const { return m_format; }
+    // The pixels in memory: empty when known by size alone, or let go after an upload.
     const std::vector<std::uint8_t>& Pixels() const { return m_rgba; }
     // Changing the pixels asks the renderer to upload them again.
     void SetPixels(std::vector<std::uint8_t> rgba) {
         m_rgba = std::move(rgba);
         ++m_version;
+    }
+    // What makes the same pixels again (the source of a baked atlas).
+    void SetPixelSource(PixelSource source) { m_source = std::move(source); }
+    // Renderer side: the pixels to upload, made again first when they were let go.
+    const std::vector<std::uint8_t>& PixelsForUpload() const {
+        if (m_rgba.empty() && m_source) m_rgba = m_source();
+        return m_rgba;
+    }
+    // Renderer side, after an upload: pixels that can be made again need not stay.
+    void LetPixelsGoIfRemakeable() const {
+        if (m_source) std::vector<std::uint8_t>().swap(m_rgba);
     }
     std::uint64_t Version() const { return m_version; }
 
@@ -48,7 +68,9 @@ public:
 private:
     int m_width;
     int m_height;
-    std::vector<std::uint8_t> m_rgba;
+    Format m_format;
+    mutable std::vector<std::uint8_t> m_rgba;  // a cache of m_source's pixels when it has one
+    PixelSource m_source;
     std::uint64_t m_version = 1;
 };
 

@@ -83,41 +83,81 @@ void PlaceWithoutPixels(stbtt_pack_context& pack, const stbtt_fontinfo& info, st
 
 }  // namespace
 
-std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, AtlasPixels pixels) {
-    // Read at its size: growing the buffer while reading would hold twice the file for a moment.
-    if (!std::filesystem::is_regular_file(file)) return nullptr;
+namespace {
+
+// The file's bytes, read at their size (growing the buffer while reading would hold twice the
+// file for a moment); empty when the file cannot be read.
+std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file) {
+    if (!std::filesystem::is_regular_file(file)) return {};
     std::ifstream stream(file, std::ios::binary | std::ios::ate);
-    if (!stream) return nullptr;
+    if (!stream) return {};
     std::vector<unsigned char> data(static_cast<std::size_t>(std::max<std::streamoff>(stream.tellg(), 0)));
     stream.seekg(0);
-    if (!stream.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) return nullptr;
-    stbtt_fontinfo info;
-    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) return nullptr;
+    if (!stream.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) return {};
+    return data;
+}
 
+// The baked glyphs of every range, and the atlas's coverage when drawn (rows bottom to top).
+struct Baked {
+    std::vector<std::vector<stbtt_packedchar>> packed;
+    std::vector<std::uint8_t> coverage;
+};
+
+bool Bake(const std::vector<unsigned char>& data, const stbtt_fontinfo& info, Font::AtlasPixels pixels, Baked& baked) {
     // Without pixels the packer gets no canvas and the glyphs are placed, not drawn.
-    std::vector<unsigned char> coverage(pixels == AtlasPixels::Keep ? static_cast<std::size_t>(kAtlasSize) * kAtlasSize : 0);
+    baked.coverage.assign(pixels == Font::AtlasPixels::Keep ? static_cast<std::size_t>(kAtlasSize) * kAtlasSize : 0, 0);
     stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, coverage.empty() ? nullptr : coverage.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr)) {
-        return nullptr;
+    if (!stbtt_PackBegin(&pack, baked.coverage.empty() ? nullptr : baked.coverage.data(), kAtlasSize, kAtlasSize, 0, 1,
+                         nullptr)) {
+        return false;
     }
     stbtt_PackSetOversampling(&pack, 1, 1);
-    std::vector<std::vector<stbtt_packedchar>> packed;
     std::vector<stbtt_pack_range> ranges;
-    for (const CodeRange& range : kRanges) packed.emplace_back(static_cast<std::size_t>(range.count));
+    for (const CodeRange& range : kRanges) baked.packed.emplace_back(static_cast<std::size_t>(range.count));
     for (std::size_t i = 0; i < std::size(kRanges); ++i) {
         stbtt_pack_range range{};
-        range.font_size = kBakedPixelHeight;
+        range.font_size = Font::kBakedPixelHeight;
         range.first_unicode_codepoint_in_range = kRanges[i].first;
         range.num_chars = kRanges[i].count;
-        range.chardata_for_range = packed[i].data();
+        range.chardata_for_range = baked.packed[i].data();
         ranges.push_back(range);
     }
-    if (pixels == AtlasPixels::Keep) {
+    if (pixels == Font::AtlasPixels::Keep) {
         stbtt_PackFontRanges(&pack, data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
     } else {
         PlaceWithoutPixels(pack, info, ranges);
     }
     stbtt_PackEnd(&pack);
+    // The atlas keeps rows bottom to top like every texture; glyph uvs follow.
+    for (int y = 0; !baked.coverage.empty() && y < kAtlasSize / 2; ++y) {
+        auto top = baked.coverage.begin() + static_cast<std::ptrdiff_t>(y) * kAtlasSize;
+        auto bottom = baked.coverage.begin() + static_cast<std::ptrdiff_t>(kAtlasSize - 1 - y) * kAtlasSize;
+        std::swap_ranges(top, top + kAtlasSize, bottom);
+    }
+    return true;
+}
+
+// The atlas's pixels baked again from the file: what an uploaded atlas that let its pixels go
+// gives a new context (nothing when the file has gone since).
+std::vector<std::uint8_t> BakeCoverageAgain(const std::filesystem::path& file) {
+    std::vector<unsigned char> data = ReadFontFile(file);
+    stbtt_fontinfo info;
+    Baked baked;
+    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) ||
+        !Bake(data, info, Font::AtlasPixels::Keep, baked)) {
+        return {};
+    }
+    return std::move(baked.coverage);
+}
+
+}  // namespace
+
+std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, AtlasPixels pixels) {
+    std::vector<unsigned char> data = ReadFontFile(file);
+    stbtt_fontinfo info;
+    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) return nullptr;
+    Baked baked;
+    if (!Bake(data, info, pixels, baked)) return nullptr;
 
     auto font = std::make_unique<Font>();
     float scale = stbtt_ScaleForPixelHeight(&info, kBakedPixelHeight);
@@ -127,11 +167,10 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, AtlasPixels 
     font->m_descent = static_cast<float>(descent) * scale;
     font->m_lineGap = static_cast<float>(lineGap) * scale;
 
-    // The atlas keeps rows bottom to top like every texture; glyph uvs follow.
     const float size = static_cast<float>(kAtlasSize);
     for (std::size_t r = 0; r < std::size(kRanges); ++r) {
         for (int i = 0; i < kRanges[r].count; ++i) {
-            const stbtt_packedchar& c = packed[r][static_cast<std::size_t>(i)];
+            const stbtt_packedchar& c = baked.packed[r][static_cast<std::size_t>(i)];
             if (c.x1 <= c.x0 && c.xadvance == 0.0f) continue;
             Glyph glyph;
             glyph.offsetMin = {c.xoff, -c.yoff2};
@@ -142,19 +181,9 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, AtlasPixels 
             font->m_glyphs[static_cast<char32_t>(kRanges[r].first + i)] = glyph;
         }
     }
-    if (pixels == AtlasPixels::SizeOnly) {
-        font->m_atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, std::vector<std::uint8_t>{});
-        return font;
-    }
-    std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
-    for (int y = 0; y < kAtlasSize; ++y) {
-        for (int x = 0; x < kAtlasSize; ++x) {
-            std::size_t from = static_cast<std::size_t>(y) * kAtlasSize + x;
-            std::size_t to = static_cast<std::size_t>(kAtlasSize - 1 - y) * kAtlasSize + x;
-            rgba[to * 4 + 3] = coverage[from];
-        }
-    }
-    font->m_atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, std::move(rgba));
+    font->m_atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, std::move(baked.coverage), Texture::Format::Coverage8);
+    // Drawn atlases let their pixels go once uploaded; a new context bakes them again.
+    if (pixels == AtlasPixels::Keep) font->m_atlas->SetPixelSource([file] { return BakeCoverageAgain(file); });
     return font;
 }
 

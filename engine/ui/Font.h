@@ -21,8 +21,9 @@ struct Glyph {
     float advance = 0.0f;
 };
 
-// A TrueType font baked once into an atlas texture (white, coverage in alpha) at one pixel
-// height; labels of other sizes scale the baked glyphs. It covers Latin-1 and a few common
+// A TrueType font baked once into an atlas texture (one coverage byte a pixel, drawn white with
+// that alpha) at one pixel height; labels of other sizes scale the baked glyphs. The atlas lets
+// its pixels go once uploaded and bakes them again from the file for a new context. It covers Latin-1 and a few common
 // symbols; other code points have no glyph.
 class Font {
 public:

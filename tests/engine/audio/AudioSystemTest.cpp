@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioDevice.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/AudioTestSupport.h"
 
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -224,6 +226,34 @@ TEST(AudioSystemHeadless, AHeadlessRunOpensNoSoundDevice) {
     EXPECT_FALSE(engine->System<AudioSystem>()->Device().IsOpen());
     EXPECT_FALSE(engine->System<AudioSystem>()->IsDeviceOpening());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// Whether the mixing library is mapped into this process.
+bool MixerLibraryIsMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find(engine::MixerLibrary::kFileName) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(MixerLibrary, OnlyOpeningASoundDeviceMapsTheMixerLibrary) {
+    {
+        audio_test::TempAssets assets;
+        auto engine = assets.MakeEngine();
+        auto* source = engine->CreateObject("Speaker")->AddComponent<AudioSource>();
+        source->SetClip(audio_test::ToneClip("Tone", 1.0));
+        source->Play();
+        audio_test::RunFrames(*engine, 3);
+    }
+    EXPECT_FALSE(MixerLibraryIsMapped()) << "a headless run plays without it";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto device = engine::MixerAudioDevice::Open(error);
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_NE(device, nullptr) << error;
+    EXPECT_TRUE(MixerLibraryIsMapped());
 }
 
 // The SDL_mixer backend on SDL's dummy driver: a real mixer with no speaker.

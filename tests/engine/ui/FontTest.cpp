@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 TEST(Font, BakedForLayoutOnlyPlacesEveryGlyphAsTheDrawnFontAndKeepsNoAtlasPixels) {
@@ -33,9 +36,21 @@ TEST(Font, BakedForLayoutOnlyPlacesEveryGlyphAsTheDrawnFontAndKeepsNoAtlasPixels
         EXPECT_EQ(layoutOnly->Atlas()->Width(), drawn->Atlas()->Width());
         EXPECT_EQ(layoutOnly->Atlas()->Height(), drawn->Atlas()->Height());
         EXPECT_EQ(drawn->Atlas()->Pixels().size(), static_cast<std::size_t>(drawn->Atlas()->Width()) *
-                                                       static_cast<std::size_t>(drawn->Atlas()->Height()) * 4);
+                                                       static_cast<std::size_t>(drawn->Atlas()->Height()));
         EXPECT_TRUE(layoutOnly->Atlas()->Pixels().empty());
     }
+}
+
+TEST(Font, ADrawnAtlasThatLetItsPixelsGoBakesTheSamePixelsAgain) {
+    auto font = engine::Font::Load(engine::UiSystem::kRegularFontFile);
+    ASSERT_NE(font, nullptr);
+    const engine::Texture& atlas = *font->Atlas();
+    EXPECT_EQ(atlas.PixelFormat(), engine::Texture::Format::Coverage8);
+    const std::vector<std::uint8_t> baked = atlas.Pixels();
+    EXPECT_GT(std::count_if(baked.begin(), baked.end(), [](std::uint8_t a) { return a == 255; }), 1000);
+    atlas.LetPixelsGoIfRemakeable();
+    EXPECT_TRUE(atlas.Pixels().empty());
+    EXPECT_EQ(atlas.PixelsForUpload(), baked);
 }
 
 TEST(Font, AHeadlessEngineLaysTextOutWithGlyphsButKeepsNoAtlasPixels) {
