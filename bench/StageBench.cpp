@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
 #include "game/GameTypes.h"
+#include "game/data/MasterDataManager.h"
 #include "game/debug/Autopilot.h"
 #include "game/ingame/InGameManager.h"
 
@@ -40,6 +41,7 @@ struct FrameCost {
 
 // One fresh game through stage 1, timed from the start of the drive to the finish screen.
 FrameCost PlayStageOnce(const fs::path& dataDir) {
+    game::MasterDataManager::Clear();  // each fresh game loads its master data anew
     engine::EngineOptions options;
     options.assetsRoot = ROADWHEEL_ASSETS_DIR;
     options.dataDir = dataDir;
@@ -87,6 +89,7 @@ struct AutoplayRun {
 
 // A fresh game through every stage, timed as `roadwheel --headless --autoplay` times it.
 AutoplayRun PlayAllStagesOnce(const fs::path& dataDir) {
+    game::MasterDataManager::Clear();  // each fresh game loads its master data anew
     engine::EngineOptions options;
     options.assetsRoot = ROADWHEEL_ASSETS_DIR;
     options.dataDir = dataDir;
@@ -135,6 +138,12 @@ double RawSecondsPerGameSecond(const std::vector<double>& stageSeconds, RawRoadS
 
 }  // namespace
 
+// A figure made of a game that did not play would be a false one.
+int Refuse(const char* why) {
+    std::fprintf(stderr, "StageBench: %s; no figure is printed\n", why);
+    return 1;
+}
+
 int main() {
     engine::Log::SetPrintToStandardError(false);
     engine::Log::SetCaptureStackTraces(false);
@@ -143,6 +152,7 @@ int main() {
     for (int run = 0; run < kRuns; ++run) {
         fs::remove_all(scratch);
         FrameCost cost = PlayStageOnce(scratch / "data");
+        if (cost.frames == 0) return Refuse("a fresh game of stage 1 did not drive");
         if (cost.secondsPerFrame < best.secondsPerFrame) best = cost;
     }
     fs::remove_all(scratch);
@@ -166,6 +176,7 @@ int main() {
     for (int run = 0; run < kAutoplayRuns; ++run) {
         fs::remove_all(scratch);
         AutoplayRun played = PlayAllStagesOnce(scratch / "data");
+        if (played.stageSeconds.empty()) return Refuse("a fresh game played no stage");
         if (played.wallSeconds < bestRun.wallSeconds) bestRun = played;
     }
     fs::remove_all(scratch);
