@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -39,17 +40,24 @@ struct FrameCost {
     std::uint64_t frames = 0;
 };
 
-// One fresh game through stage 1, timed from the start of the drive to the finish screen.
-FrameCost PlayStageOnce(const fs::path& dataDir) {
+// A new game on an empty data folder, its first scene loaded.
+std::unique_ptr<engine::Engine> BootFreshGame(const fs::path& dataDir) {
     game::MasterDataManager::Clear();  // each fresh game loads its master data anew
     engine::EngineOptions options;
     options.assetsRoot = ROADWHEEL_ASSETS_DIR;
     options.dataDir = dataDir;
-    engine::Engine engine(std::move(options));
-    game::RegisterGameTypes(engine);
-    engine.Preferences();
-    auto firstScene = engine.Scenes().LoadAsync(0);
-    while (!firstScene->IsDone() && !engine.App().IsQuitRequested()) engine.RunFrame();
+    auto engine = std::make_unique<engine::Engine>(std::move(options));
+    game::RegisterGameTypes(*engine);
+    engine->Preferences();
+    auto firstScene = engine->Scenes().LoadAsync(0);
+    while (!firstScene->IsDone() && !engine->App().IsQuitRequested()) engine->RunFrame();
+    return engine;
+}
+
+// One fresh game through stage 1, timed from the start of the drive to the finish screen.
+FrameCost PlayStageOnce(const fs::path& dataDir) {
+    std::unique_ptr<engine::Engine> game = BootFreshGame(dataDir);
+    engine::Engine& engine = *game;
     game::Autopilot autopilot(1);
     // Timed from the start of the drive: loading the visit is start-up, measured elsewhere.
     auto driving = [&] {
@@ -89,15 +97,8 @@ struct AutoplayRun {
 
 // A fresh game through every stage, timed as `roadwheel --headless --autoplay` times it.
 AutoplayRun PlayAllStagesOnce(const fs::path& dataDir) {
-    game::MasterDataManager::Clear();  // each fresh game loads its master data anew
-    engine::EngineOptions options;
-    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
-    options.dataDir = dataDir;
-    engine::Engine engine(std::move(options));
-    game::RegisterGameTypes(engine);
-    engine.Preferences();
-    auto firstScene = engine.Scenes().LoadAsync(0);
-    while (!firstScene->IsDone() && !engine.App().IsQuitRequested()) engine.RunFrame();
+    std::unique_ptr<engine::Engine> game = BootFreshGame(dataDir);
+    engine::Engine& engine = *game;
     game::Autopilot autopilot(kStages);
     auto start = Clock::now();
     while (!autopilot.Finished() && !engine.App().IsQuitRequested()) {

@@ -29,19 +29,7 @@
 
 namespace {
 
-// This program again, with only this test, in a window of its own virtual X server.
-int RunSelfWindowed(const std::string& filter, std::string& output) {
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-    std::filesystem::path cache = std::filesystem::path(ROADWHEEL_BINARY).parent_path().parent_path() / "mesa-shader-cache";
-    std::filesystem::path lock = std::filesystem::temp_directory_path() / "roadwheel-xvfb.lock";
-    testing_support::TempFolder authority;
-    return testing_support::RunCommand("MESA_SHADER_CACHE_DIR='" + cache.string() + "' LIBGL_ALWAYS_SOFTWARE=1 flock '" +
-                                           lock.string() + "' xvfb-run -a -f '" +
-                                           (authority.Path() / "Xauthority").string() +
-                                           "' -s '-screen 0 540x960x24' '" + self.string() +
-                                           "' --gtest_filter=" + filter,
-                                       output);
-}
+using testing_support::RunSelfWindowed;
 
 // True when the test ran here (under a display); otherwise it ran itself windowed and checked that.
 bool RunsHere(const std::string& filter) {
