@@ -4,6 +4,8 @@
 // for tests that look at the screenshots it saves.
 #include "support/RoadwheelRun.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,16 @@ inline int RunSelfWindowed(const std::string& filter, std::string& output) {
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     TempFolder authority;
     return RunCommand(WindowedCommand("'" + self.string() + "' --gtest_filter=" + filter, authority), output);
+}
+
+// True when the test is to run here (under a display); otherwise it has run itself windowed, with
+// only the tests of filter, and checked that one passed there.
+inline bool RunsHere(const std::string& filter) {
+    if (std::getenv("DISPLAY") != nullptr) return true;
+    std::string output;
+    EXPECT_EQ(RunSelfWindowed(filter, output), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    return false;
 }
 
 }  // namespace testing_support

@@ -21,7 +21,6 @@
 
 namespace {
 
-using testing_support::RunSelfWindowed;
 
 engine::SceneObject* AddRect(engine::Engine& e, engine::SceneObject* parent, glm::vec2 size, glm::vec2 position) {
     engine::SceneObject* object = e.CreateObject("Rect", parent);
@@ -32,13 +31,10 @@ engine::SceneObject* AddRect(engine::Engine& e, engine::SceneObject* parent, glm
 }
 
 TEST(GlBufferWindow, SteadyFramesAllocateNoBufferAndMoreGeometryGrowsThem) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        if (!testing_support::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed; no window test";
-        std::string output;
-        EXPECT_EQ(RunSelfWindowed("GlBufferWindow.*", output), 0) << output;
-        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-        return;
+    if (std::getenv("DISPLAY") == nullptr && !testing_support::HaveXvfbRun()) {
+        GTEST_SKIP() << "xvfb-run is not installed; no window test";
     }
+    if (!testing_support::RunsHere("GlBufferWindow.*")) return;
     engine::EngineOptions options;
     options.assetsRoot = ROADWHEEL_ASSETS_DIR;
     options.platform = std::make_unique<engine::SdlPlatform>(engine::SdlPlatformOptions{});

@@ -29,16 +29,8 @@
 
 namespace {
 
-using testing_support::RunSelfWindowed;
 
-// True when the test ran here (under a display); otherwise it ran itself windowed and checked that.
-bool RunsHere(const std::string& filter) {
-    if (std::getenv("DISPLAY") != nullptr) return true;
-    std::string output;
-    EXPECT_EQ(RunSelfWindowed(filter, output), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-    return false;
-}
+using testing_support::RunsHere;
 
 std::unique_ptr<engine::Engine> WindowedEngine() {
     engine::EngineOptions options;
