@@ -13,6 +13,17 @@
 
 namespace testsupport {
 
+// A child of parent in engine with a layout rectangle of the given size at position from the
+// parent's centre.
+inline engine::SceneObject* MakeRect(engine::Engine& engine, engine::SceneObject* parent, const std::string& name,
+                                     glm::vec2 size, glm::vec2 position = glm::vec2(0.0f)) {
+    engine::SceneObject* object = engine.CreateObject(name, parent);
+    auto* rect = object->AddComponent<engine::LayoutRect>();
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return object;
+}
+
 // A headless engine over the real assets with a chosen screen size, plus helpers to build
 // UI objects by hand.
 struct UiWorld {
@@ -34,11 +45,7 @@ struct UiWorld {
     // A child with a layout rectangle of the given size at anchoredPosition from the parent's centre.
     engine::SceneObject* MakeRect(engine::SceneObject* parent, const std::string& name, glm::vec2 size,
                                   glm::vec2 position = glm::vec2(0.0f)) {
-        engine::SceneObject* object = engine.CreateObject(name, parent);
-        auto* rect = object->AddComponent<engine::LayoutRect>();
-        rect->SetSizeDelta(size);
-        rect->SetAnchoredPosition(position);
-        return object;
+        return testsupport::MakeRect(engine, parent, name, size, position);
     }
 
     engine::SceneObject* MakeImage(engine::SceneObject* parent, const std::string& name, glm::vec2 size,

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/TextLabel.h"
+#include "support/UiTestSupport.h"
 #include "support/WindowRun.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,7 @@ namespace {
 
 
 engine::SceneObject* AddRect(engine::Engine& e, engine::SceneObject* parent, glm::vec2 size, glm::vec2 position) {
-    engine::SceneObject* object = e.CreateObject("Rect", parent);
-    auto* rect = object->AddComponent<engine::LayoutRect>();
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return object;
+    return testsupport::MakeRect(e, parent, "Rect", size, position);
 }
 
 TEST(GlBufferWindow, SteadyFramesAllocateNoBufferAndMoreGeometryGrowsThem) {

@@ -18,6 +18,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
+#include "support/UiTestSupport.h"
 #include "support/WindowRun.h"
 
 #include <gtest/gtest.h>
@@ -40,11 +41,7 @@ std::unique_ptr<engine::Engine> WindowedEngine() {
 }
 
 engine::SceneObject* AddRect(engine::Engine& e, engine::SceneObject* parent, glm::vec2 size, glm::vec2 position) {
-    engine::SceneObject* object = e.CreateObject("Rect", parent);
-    auto* rect = object->AddComponent<engine::LayoutRect>();
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return object;
+    return testsupport::MakeRect(e, parent, "Rect", size, position);
 }
 
 std::shared_ptr<engine::Texture> Checker(int width, int height) {
