@@ -21,7 +21,6 @@
 namespace game {
 
 namespace {
-const glm::vec4 kBlack(0.0f, 0.0f, 0.0f, 1.0f);
 constexpr float kErrorFadeInSeconds = 0.5f;
 }  // namespace
 
@@ -78,7 +77,7 @@ engine::FrameTask InGameManager::InitializeRoutine() {
     co_await CoCreateStage();
     if (!IsBegin()) co_return;  // the set-up was abandoned: its error screen stays up
     m_fsm->ChangeState(States::Title);
-    if (FadeManager* fade = FadeManager::Instance()) co_await fade->PlayFadeAnimationTask(true, kBlack, 1.0f);
+    if (FadeManager* fade = FadeManager::Instance()) co_await fade->PlayFadeAnimationTask(true, FadeManager::kBlack, 1.0f);
 }
 
 engine::FrameTask InGameManager::CoCreateStage() {
@@ -148,7 +147,7 @@ engine::FrameTask InGameManager::AbandonSetUp(int stage, std::string reason) {
     if (LoadingManager* loading = LoadingManager::Instance()) loading->ShowError(message);
     // After a reload the black fade lies over the loading screen: clear it so the error can be read.
     engine::Handle<FadeManager> fade(FadeManager::Instance());
-    if (fade && fade->IsShown()) co_await fade->PlayFadeAnimationTask(true, kBlack, kErrorFadeInSeconds);
+    if (fade && fade->IsShown()) co_await fade->PlayFadeAnimationTask(true, FadeManager::kBlack, kErrorFadeInSeconds);
 }
 
 // ---- states ----
@@ -236,7 +235,7 @@ void InGameManager::StepStage(int (*step)(int, int)) {
 // ---- leaving ----
 
 engine::FrameTask InGameManager::FadeOut(float sec) {
-    if (FadeManager* fade = FadeManager::Instance()) co_await fade->PlayFadeAnimationTask(false, kBlack, sec);
+    if (FadeManager* fade = FadeManager::Instance()) co_await fade->PlayFadeAnimationTask(false, FadeManager::kBlack, sec);
 }
 
 void InGameManager::Reload() {

@@ -16,6 +16,8 @@ class FadeManager : public SingletonComponent<FadeManager> {
 public:
     static constexpr const char* FadeInStateName = "In";
     static constexpr const char* FadeOutStateName = "Out";
+    // The colour the scene changes fade through.
+    static constexpr glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 
     static void Describe(engine::ComponentDescriptor<FadeManager>& d) {
         d.Field("_fadeImage", &FadeManager::_fadeImage).Field("_fadeAnimator", &FadeManager::_fadeAnimator);
@@ -23,7 +25,7 @@ public:
 
     // Colours the image, plays "In" or "Out" over sec seconds (sec > 0) and ends when the
     // state has played through or another fade has replaced it. Awaited by the caller:
-    //     co_await FadeManager::Instance()->PlayFadeAnimationTask(false, black, 0.5f);
+    //     co_await FadeManager::Instance()->PlayFadeAnimationTask(false, FadeManager::kBlack, 0.5f);
     engine::FrameTask PlayFadeAnimationTask(bool isFadeIn, glm::vec4 color, float sec);
 
     // True while the fade image is up: during a fade and after a fade out.

@@ -12,7 +12,6 @@
 namespace game {
 
 namespace {
-const glm::vec4 kBlack(0.0f, 0.0f, 0.0f, 1.0f);
 constexpr float kFadeSeconds = 1.0f;
 }  // namespace
 
@@ -33,7 +32,7 @@ void StartViewController::Initialize() {
 void StartViewController::OnClickStartButton() { StartTask(TransitionInGameRoutine()); }
 
 engine::FrameTask StartViewController::TransitionInGameRoutine() {
-    if (FadeManager* fade = FadeManager::Instance()) co_await fade->PlayFadeAnimationTask(false, kBlack, kFadeSeconds);
+    if (FadeManager* fade = FadeManager::Instance()) co_await fade->PlayFadeAnimationTask(false, FadeManager::kBlack, kFadeSeconds);
     if (SceneTransitionManager* transition = SceneTransitionManager::Instance()) {
         transition->StartTask(transition->LoadRoutine(SceneBuildIndex::InGameScene, nullptr));
     }

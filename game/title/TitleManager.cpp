@@ -17,7 +17,6 @@
 namespace game {
 
 namespace {
-const glm::vec4 kBlack(0.0f, 0.0f, 0.0f, 1.0f);
 constexpr float kFadeSeconds = 1.0f;
 }  // namespace
 
@@ -33,7 +32,7 @@ engine::FrameTask TitleManager::InitializeRoutine() {
     if (StartViewController* start = _startViewController.Get()) start->Initialize();
     if (SkinSelectViewController* skins = _skinSelectViewController.Get()) skins->Initialize();
     HideLoadingScreen();
-    if (FadeManager* fade = FadeManager::Instance()) co_await fade->PlayFadeAnimationTask(true, kBlack, kFadeSeconds);
+    if (FadeManager* fade = FadeManager::Instance()) co_await fade->PlayFadeAnimationTask(true, FadeManager::kBlack, kFadeSeconds);
 }
 
 void TitleManager::HideLoadingScreen() {
@@ -70,7 +69,7 @@ void TitleManager::CreateStage() {
 }
 
 engine::FrameTask TitleManager::TransitionInGameRoutine() {
-    if (FadeManager* fade = FadeManager::Instance()) co_await fade->PlayFadeAnimationTask(false, kBlack, kFadeSeconds);
+    if (FadeManager* fade = FadeManager::Instance()) co_await fade->PlayFadeAnimationTask(false, FadeManager::kBlack, kFadeSeconds);
     if (SceneTransitionManager* transition = SceneTransitionManager::Instance()) {
         transition->Load(SceneBuildIndex::InGameScene, nullptr);
     }
