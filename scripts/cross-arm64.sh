@@ -56,8 +56,9 @@ build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
 # std::async hangs in pthread_create. Headless runs start none (clips decode on the main thread
 # there), but the tests that start a worker thread on purpose (clip decoding on a worker, the
 # sound mixer) or a process that starts one (the kill test) are left out under emulation; they
-# run natively in ./test.sh.
-needs_threads='^MixerDeviceTest\.|^AudioSystemTest\.ShortClipsDecodeOnAWorker|^PreferenceStore\.WritesSurviveTheProcessBeingKilled$'
+# run natively in ./test.sh. Opening a sound device starts the mixer's thread, and the forked child
+# of the crash-after-a-failed-sync test never ends under this qemu either.
+needs_threads='^MixerDeviceTest\.|^MixerLibrary\.OnlyOpeningASoundDevice|^AudioSystemTest\.ShortClipsDecodeOnAWorker|^PreferenceStore\.WritesSurviveTheProcessBeingKilled$|^PreferenceStoreFault\.AWriteWhoseSyncFailedDoesNotComeBackAfterACrash$'
 echo "== headless tests on arm64 under qemu-aarch64 (without the tests that start threads)"
 (cd build-arm64 && ctest --output-on-failure -j "$(nproc)" -E "$needs_threads")
 
