@@ -1,6 +1,7 @@
 #include "engine/render/RenderBackend.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -14,14 +15,55 @@ bool UiBatcher::OverlapsGroup(const Group& group, const Box& box) const {
                        [&](std::uint32_t quad) { return m_boxes[quad].Overlaps(box); });
 }
 
+bool UiBatcher::Box::Finite() const {
+    return std::isfinite(low.x) && std::isfinite(low.y) && std::isfinite(high.x) && std::isfinite(high.y);
+}
+
 const std::vector<UiRun>& UiBatcher::Batch(const UiDrawList& list) {
-    m_groupCount = 0;
+    MeasureBoxes(list);
+    if (!RunsStillHold(list)) BatchAnew(list);
+    std::swap(m_boxes, m_lastBoxes);
+    return m_runs;
+}
+
+void UiBatcher::MeasureBoxes(const UiDrawList& list) {
     m_boxes.resize(list.quads.size());
     for (std::size_t i = 0; i < list.quads.size(); ++i) {
+        const glm::vec2* c = list.quads[i].corners;
+        m_boxes[i] = {glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])), glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]))};
+    }
+}
+
+bool UiBatcher::RunsStillHold(const UiDrawList& list) {
+    if (!m_batched || list.quads.size() != m_textures.size()) return false;
+    m_moved.clear();
+    for (std::size_t i = 0; i < list.quads.size(); ++i) {
+        if (list.quads[i].texture != m_textures[i]) return false;
+        if (m_boxes[i] == m_lastBoxes[i]) continue;
+        // A box that is not finite is left out of its run's bounds: only finite moves keep the runs.
+        if (m_moved.size() == kMostMovedQuadsKept || !m_boxes[i].Finite() || !m_lastBoxes[i].Finite()) return false;
+        m_moved.push_back(i);
+    }
+    return std::all_of(m_moved.begin(), m_moved.end(), [this](std::size_t quad) { return OverlapsAsBefore(quad); });
+}
+
+bool UiBatcher::OverlapsAsBefore(std::size_t quad) const {
+    const Box& now = m_boxes[quad];
+    const Box& before = m_lastBoxes[quad];
+    for (std::size_t other = 0; other < m_boxes.size(); ++other) {
+        if (other != quad && now.Overlaps(m_boxes[other]) != before.Overlaps(m_lastBoxes[other])) return false;
+    }
+    return true;
+}
+
+void UiBatcher::BatchAnew(const UiDrawList& list) {
+    ++m_batchings;
+    m_groupCount = 0;
+    m_textures.resize(list.quads.size());
+    for (std::size_t i = 0; i < list.quads.size(); ++i) {
         const UiQuad& quad = list.quads[i];
-        const glm::vec2* c = quad.corners;
-        Box box{glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])), glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]))};
-        m_boxes[i] = box;
+        const Box& box = m_boxes[i];
+        m_textures[i] = quad.texture;
         // A plain quad needs no texture: it joins the run drawn last, whatever that run samples.
         // A textured one walks back over the runs drawn after its candidate run: any quad it
         // overlaps there must stay under it, so the first overlap ends the search.
@@ -52,7 +94,7 @@ const std::vector<UiRun>& UiBatcher::Batch(const UiDrawList& list) {
         m_runs.push_back({group.texture, m_order.size(), group.quads.size()});
         m_order.insert(m_order.end(), group.quads.begin(), group.quads.end());
     }
-    return m_runs;
+    m_batched = true;
 }
 
 bool StreamSpace::Grow(std::size_t needed, std::size_t& capacity) {

@@ -107,19 +107,34 @@ struct UiRun {
 // quad joins the last earlier run of its texture (or of plain quads only) when it overlaps no
 // quad drawn after that run (quads that do not overlap may be drawn in either order); a plain
 // quad joins the last run. Keeps its storage from frame to frame.
+//
+// The runs follow from the quads' textures in order and from which quads overlap which, and
+// nothing else: a list whose textures are last frame's and whose few moved quads overlap the
+// same quads as before keeps last frame's runs and order without batching again.
 class UiBatcher {
 public:
+    // Moved quads checked against the others before batching anew is the cheaper way.
+    static constexpr std::size_t kMostMovedQuadsKept = 8;
+
     const std::vector<UiRun>& Batch(const UiDrawList& list);
     // Quad indices of the list in drawing order, run after run.
     const std::vector<std::uint32_t>& Order() const { return m_order; }
     const std::vector<UiRun>& Runs() const { return m_runs; }
+    // How many times the runs were made anew rather than kept, for tests and tools.
+    std::uint64_t Batchings() const { return m_batchings; }
 
 private:
     struct Box {
         glm::vec2 low;
         glm::vec2 high;
         bool Overlaps(const Box& other) const;
+        bool operator==(const Box&) const = default;
+        bool Finite() const;
     };
+    void MeasureBoxes(const UiDrawList& list);
+    bool RunsStillHold(const UiDrawList& list);
+    bool OverlapsAsBefore(std::size_t quad) const;
+    void BatchAnew(const UiDrawList& list);
     struct Group {
         const Texture* texture;
         Box bounds;
@@ -129,7 +144,12 @@ private:
 
     std::vector<Group> m_groups;  // only the first m_groupCount are this frame's
     std::size_t m_groupCount = 0;
-    std::vector<Box> m_boxes;
+    std::vector<Box> m_boxes;     // this frame's quads
+    std::vector<Box> m_lastBoxes;  // the quads the runs were last made or kept for
+    std::vector<const Texture*> m_textures;  // their textures
+    std::vector<std::size_t> m_moved;
+    bool m_batched = false;  // the runs were made for m_lastBoxes and m_textures
+    std::uint64_t m_batchings = 0;
     std::vector<std::uint32_t> m_order;
     std::vector<UiRun> m_runs;
 };
