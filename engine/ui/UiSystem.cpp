@@ -165,9 +165,7 @@ bool UiSystem::LayOutStaleRects() {
         // One that is not shown waits: showing it again changes the hierarchy, which lays all out.
         if (!object.ActiveInHierarchy() || object.IsDestroyPending()) continue;
         // A rectangle placed by its parent's layout group needs the whole pass.
-        const SceneObject* parent = object.Parent();
-        if (parent != nullptr && (parent->GetComponent<HorizontalLayoutGroup>() != nullptr ||
-                                  parent->GetComponent<GridLayoutGroup>() != nullptr)) {
+        if (rect->PlacedByLayoutGroup()) {
             alone = false;
             continue;
         }

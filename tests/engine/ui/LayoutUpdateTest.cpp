@@ -102,6 +102,24 @@ TEST(LayoutChange, AScrollViewShownClipsToItsViewportAsLaidOutInTheSameFrame) {
     EXPECT_TRUE(SameQuads(world.engine.UiDraw().quads, FromScratch(world)));
 }
 
+TEST(LayoutChange, ARectanglePutOnAScreenPointIsDrawnThereWithoutALayoutPassAndALaterPassKeepsItThere) {
+    testsupport::UiWorld world;
+    engine::SceneObject* canvas = world.MakeCanvas();
+    engine::SceneObject* panel = world.MakeImage(canvas, "Panel", {200, 200}, {50, 0});
+    engine::SceneObject* marker = world.MakeImage(panel, "Marker", {20, 20});
+    marker->GetComponent<engine::Image>()->SetColor(kRed);
+    world.engine.RunFrame();
+    const std::uint64_t passes = world.Ui().LayoutPasses();
+
+    for (glm::vec2 point : {glm::vec2(100, 60), glm::vec2(130.5f, 700.25f)}) {
+        marker->GetComponent<engine::LayoutRect>()->SetScreenPosition(point);
+        world.engine.RunFrame();
+        EXPECT_NEAR(LeftOf(world.engine.UiDraw().quads, kRed), point.x - 10, 1e-3f);
+    }
+    EXPECT_EQ(world.Ui().LayoutPasses(), passes);
+    EXPECT_TRUE(SameQuads(world.engine.UiDraw().quads, FromScratch(world)));
+}
+
 // A canvas with a row (a label, then a red tail, placed by a layout group) and a green panel
 // holding a blue image.
 struct Tree {
