@@ -60,6 +60,11 @@ void UiSystem::NoteLayoutChange() {
     if (UiSystem* system = Find()) system->m_layoutWanted = true;
 }
 
+void UiSystem::RemakeAllQuads() {
+    m_remakeAll = true;
+    m_layoutWanted = true;
+}
+
 void UiSystem::OnInput(Engine& engine) {
     if (Update(engine)) m_listStale = true;
     m_events.Process(engine.GetInput().PointerEvents(), [this](glm::vec2 point) { return Raycast(point); });
@@ -229,6 +234,7 @@ void UiSystem::LayOutAll() {
     }
     m_inLayout = false;
     m_listing = false;
+    m_remakeAll = false;
 }
 
 void UiSystem::ApplyGroups(const SceneObject& object, VisitState& state) {
@@ -247,7 +253,11 @@ void UiSystem::PlaceGraphics(const SceneObject& object, const VisitState& state)
 }
 
 void UiSystem::Place(Graphic& graphic, const VisitState& state) {
-    graphic.RebuildQuads(state.draw);
+    if (m_remakeAll) {
+        graphic.RebuildQuads(state.draw);
+    } else {
+        graphic.UpdateQuads(state.draw);
+    }
     if (!m_listing) return;
     m_drawOrder.push_back(&graphic);
     if (graphic.RaycastTarget() && state.blocksRaycasts) m_targets.emplace_back(&graphic);

@@ -28,8 +28,10 @@ class SceneObject;
 // Work is done only for what changed. The hierarchy's revision (objects activated, added,
 // destroyed, reordered; components enabled or added), a new screen size, or a layout value set
 // to a new one (rectangles, canvas groups, canvases, layout groups, a label sized by its
-// group) lays every canvas out again. A graphic whose own settings changed, or whose node
-// moved, only remakes its own quads. With nothing changed, a frame's UI costs a few checks.
+// group) lays every canvas out again; that pass remakes only the quads of graphics whose
+// settings, placement, rectangle or opacity changed. A graphic whose own settings changed, or
+// whose node moved, only remakes its own quads. With nothing changed, a frame's UI costs a few
+// checks.
 class UiSystem : public EngineSystem {
 public:
     static constexpr const char* kRegularFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -67,6 +69,9 @@ public:
     SceneObject* Raycast(glm::vec2 pointPixels) const;
     // Whether a screen point is over any raycast target (for world input that UI covers).
     bool IsPointerOverUi(glm::vec2 pointPixels) const { return Raycast(pointPixels) != nullptr; }
+    // The next layout pass lays every canvas out and remakes every quad it reaches, kept or
+    // not (for tests and tools that compare with a layout from scratch).
+    void RemakeAllQuads();
     // Layout passes made so far (each lays every canvas out), for tests and tools.
     std::uint64_t LayoutPasses() const { return m_layoutPasses; }
 
@@ -112,6 +117,7 @@ private:
     std::vector<Graphic*> m_staleGraphics;
     std::vector<LayoutRect*> m_staleRects;
     bool m_listing = false;  // a whole pass: graphics join the draw order and the targets
+    bool m_remakeAll = false;  // the next whole pass remakes kept quads too
     EventSystem m_events;
     std::unique_ptr<Font> m_fonts[2];
     bool m_fontTried[2] = {false, false};

@@ -1,3 +1,4 @@
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -45,7 +47,7 @@ std::size_t CountOf(const std::vector<engine::UiQuad>& quads, const glm::vec4& c
 
 // What laying everything out from scratch draws now.
 std::vector<engine::UiQuad> FromScratch(testsupport::UiWorld& world) {
-    engine::UiSystem::NoteLayoutChange();
+    world.Ui().RemakeAllQuads();
     engine::UiDrawList list;
     world.Ui().BuildDrawList(list);
     return list.quads;
@@ -119,6 +121,71 @@ TEST(LayoutChange, ARectanglePutOnAScreenPointIsDrawnThereWithoutALayoutPassAndA
     EXPECT_EQ(world.Ui().LayoutPasses(), passes);
     EXPECT_TRUE(SameQuads(world.engine.UiDraw().quads, FromScratch(world)));
 }
+
+// A faded group holding an image, and two images beside it.
+struct Scene {
+    explicit Scene(testsupport::UiWorld& world) {
+        canvas = world.MakeCanvas();
+        group = world.MakeRect(canvas, "Group", {200, 200}, {0, 200});
+        group->AddComponent<engine::CanvasGroup>();
+        inside = world.MakeImage(group, "Inside", {20, 20})->GetComponent<engine::Image>();
+        still = world.MakeImage(canvas, "Still", {20, 20}, {0, -200})->GetComponent<engine::Image>();
+        other = world.MakeImage(canvas, "Other", {20, 20}, {100, -200})->GetComponent<engine::Image>();
+    }
+    engine::SceneObject* canvas;
+    engine::SceneObject* group;
+    engine::Image* inside;
+    engine::Image* still;
+    engine::Image* other;
+};
+
+struct ReuseCase {
+    const char* name;
+    std::function<void(Scene&)> change;  // made in the frame of a whole layout pass
+    std::vector<const char*> remade;      // of Inside, Still, Other
+};
+
+void PrintTo(const ReuseCase& c, std::ostream* os) { *os << c.name; }
+
+class QuadReuse : public ::testing::TestWithParam<ReuseCase> {};
+
+TEST_P(QuadReuse, AWholeLayoutPassRemakesTheQuadsOfWhatChangedAndKeepsTheRest) {
+    testsupport::UiWorld world;
+    Scene scene(world);
+    world.engine.RunFrame();
+    const std::uint64_t passes = world.Ui().LayoutPasses();
+    std::vector<engine::Image*> images{scene.inside, scene.still, scene.other};
+    std::vector<std::uint64_t> builds;
+    for (engine::Image* image : images) builds.push_back(image->QuadBuilds());
+
+    GetParam().change(scene);
+    world.MakeImage(scene.canvas, "Added", {5, 5}, {-100, 0});  // the hierarchy changes: a whole pass
+    world.engine.RunFrame();
+
+    EXPECT_EQ(world.Ui().LayoutPasses(), passes + 1);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        bool remade = std::find_if(GetParam().remade.begin(), GetParam().remade.end(), [&](const char* name) {
+                          return images[i]->Owner().Name() == name;
+                      }) != GetParam().remade.end();
+        EXPECT_EQ(images[i]->QuadBuilds(), builds[i] + (remade ? 1 : 0)) << images[i]->Owner().Name();
+    }
+    EXPECT_TRUE(SameQuads(world.engine.UiDraw().quads, FromScratch(world)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuadReuse,
+    ::testing::Values(
+        ReuseCase{"NothingElse", [](Scene&) {}, {}},
+        ReuseCase{"AColour", [](Scene& s) { s.other->SetColor(kRed); }, {"Other"}},
+        ReuseCase{"AGroupsOpacity", [](Scene& s) { s.group->GetComponent<engine::CanvasGroup>()->SetAlpha(0.5f); },
+                  {"Inside"}},
+        ReuseCase{"AParentsPlace",
+                  [](Scene& s) { s.group->GetComponent<engine::LayoutRect>()->SetAnchoredPosition({30, 200}); },
+                  {"Inside"}},
+        ReuseCase{"ASize", [](Scene& s) { s.still->Rect()->SetSizeDelta({40, 20}); }, {"Still"}},
+        ReuseCase{"AParent", [](Scene& s) { s.other->Owner().SetParent(s.group, false); }, {"Other"}},
+        ReuseCase{"ATurn", [](Scene& s) { s.still->Node().SetLocalEulerDegrees({0, 0, 30}); }, {"Still"}}),
+    [](const ::testing::TestParamInfo<ReuseCase>& info) { return std::string(info.param.name); });
 
 // A canvas with a row (a label, then a red tail, placed by a layout group) and a green panel
 // holding a blue image.
