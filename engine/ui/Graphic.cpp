@@ -69,12 +69,13 @@ void Graphic::RebuildQuads(const UiDrawState& state) {
     ++m_quadBuilds;
 }
 
-void Graphic::UpdateQuads(const UiDrawState& state) {
+bool Graphic::UpdateQuads(const UiDrawState& state) {
     const LayoutRect* rect = Rect();
     // Without a rectangle nothing is drawn: there is nothing to keep.
     bool current = !m_settingsChanged && rect != nullptr && state == m_drawState && rect->Rect() == m_builtRect &&
                    Node().LocalToWorld() == m_builtTransform;
     if (!current) RebuildQuads(state);
+    return !current;
 }
 
 void Graphic::OnActivate() {

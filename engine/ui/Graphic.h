@@ -47,8 +47,8 @@ public:
     const UiDrawState& DrawState() const { return m_drawState; }
     void RebuildQuads(const UiDrawState& state);
     // Remakes the quads for state unless they were made for it, for the node's placement and
-    // rectangle as they are, and no setting changed since.
-    void UpdateQuads(const UiDrawState& state);
+    // rectangle as they are, and no setting changed since; true when it remade them.
+    bool UpdateQuads(const UiDrawState& state);
     // How many times the quads were made, for tests and tools.
     std::uint64_t QuadBuilds() const { return m_quadBuilds; }
     bool QuadsStale() const { return m_quadsStale; }

@@ -74,9 +74,8 @@ void UiSystem::OnRender(Engine& engine) {
     if (Update(engine)) m_listStale = true;
     UiDrawList& list = engine.UiDraw();
     // A list someone else wrote into is made again too.
-    if (!m_listStale && list.quads.size() == m_assembledQuads) return;
+    if (!m_listStale && list.revision == m_listRevision && list.quads.size() == m_assembledQuads) return;
     Assemble(list);
-    m_assembledQuads = list.quads.size();
     m_listStale = false;
 }
 
@@ -117,16 +116,45 @@ bool UiSystem::Update(Engine& engine) {
     for (Graphic* graphic : stale) {
         graphic->SetQuadsStale(false);
         graphic->RebuildQuads(graphic->DrawState());
+        m_remade.push_back(graphic);
     }
     return true;
 }
 
-void UiSystem::Assemble(UiDrawList& list) const {
+void UiSystem::Assemble(UiDrawList& list) {
+    bool ours = list.revision == m_listRevision && list.quads.size() == m_assembledQuads;
+    if (m_listWhole || !ours || !Patch(list)) WriteWhole(list);
+    m_remade.clear();
+    m_listWhole = false;
+    m_assembledQuads = list.quads.size();
+}
+
+void UiSystem::WriteWhole(UiDrawList& list) {
     list.Clear();
+    m_spans.clear();
     for (const Graphic* graphic : m_drawOrder) {
         const auto& quads = graphic->Quads();
+        m_spans.push_back({static_cast<std::uint32_t>(list.quads.size()), static_cast<std::uint32_t>(quads.size())});
         list.quads.insert(list.quads.end(), quads.begin(), quads.end());
     }
+    list.revision = ++m_listRevision;
+}
+
+bool UiSystem::Patch(UiDrawList& list) {
+    list.patched.clear();
+    for (const Graphic* graphic : m_remade) {
+        auto drawn = std::find(m_drawOrder.begin(), m_drawOrder.end(), graphic);
+        if (drawn == m_drawOrder.end()) continue;  // remade but not drawn
+        const UiDrawList::Span& span = m_spans[static_cast<std::size_t>(drawn - m_drawOrder.begin())];
+        const auto& quads = graphic->Quads();
+        // A failed patch is written whole: what was copied in already does no harm.
+        if (quads.size() != span.count) return false;
+        std::copy(quads.begin(), quads.end(), list.quads.begin() + span.first);
+        list.patched.push_back(span);
+    }
+    list.patchOf = list.revision;
+    list.revision = ++m_listRevision;
+    return true;
 }
 
 void UiSystem::NoteQuadsChange(Graphic& graphic) {
@@ -187,6 +215,8 @@ bool UiSystem::LayOutStaleRects() {
 
 void UiSystem::ForgetGraphic(Graphic& graphic) {
     if (graphic.QuadsStale()) std::erase(m_staleGraphics, &graphic);
+    std::erase(m_remade, &graphic);
+    m_listWhole = true;
     if (std::find(m_drawOrder.begin(), m_drawOrder.end(), &graphic) == m_drawOrder.end()) return;
     std::erase(m_drawOrder, &graphic);
     m_layoutWanted = true;
@@ -220,6 +250,7 @@ void UiSystem::LayOutAll() {
     m_layoutWanted = false;
     m_inLayout = true;
     m_listing = true;
+    m_listWhole = true;
     m_targets.clear();
     m_drawOrder.clear();
     for (LayoutRect* rect : m_staleRects) rect->SetStale(false);
@@ -255,8 +286,8 @@ void UiSystem::PlaceGraphics(const SceneObject& object, const VisitState& state)
 void UiSystem::Place(Graphic& graphic, const VisitState& state) {
     if (m_remakeAll) {
         graphic.RebuildQuads(state.draw);
-    } else {
-        graphic.UpdateQuads(state.draw);
+    } else if (graphic.UpdateQuads(state.draw) && !m_listing) {
+        m_remade.push_back(&graphic);  // laid out from a changed rectangle: the list is patched
     }
     if (!m_listing) return;
     m_drawOrder.push_back(&graphic);

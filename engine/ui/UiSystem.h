@@ -109,12 +109,20 @@ private:
     void PlaceGraphics(const SceneObject& object, const VisitState& state);
     void Place(Graphic& graphic, const VisitState& state);
     void LayOutAll();
-    void Assemble(UiDrawList& list) const;
+    // Writes the draw list: in place where only some graphics remade their quads (as many as
+    // before) since it was last written, else whole.
+    void Assemble(UiDrawList& list);
+    void WriteWhole(UiDrawList& list);
+    bool Patch(UiDrawList& list);
 
     std::vector<Handle<Canvas>> m_canvases;
     std::vector<Handle<Graphic>> m_targets;  // in draw order, from the last layout
     std::vector<Graphic*> m_drawOrder;  // from the last layout; a graphic that goes asks for a new one
     std::vector<Graphic*> m_staleGraphics;
+    std::vector<Graphic*> m_remade;  // quads remade outside whole passes since the list was written
+    std::vector<UiDrawList::Span> m_spans;  // each graphic's quads in the list, in draw order
+    bool m_listWhole = true;  // a whole pass since the list was written: it is written whole
+    std::uint64_t m_listRevision = 0;  // of the list written last
     std::vector<LayoutRect*> m_staleRects;
     bool m_listing = false;  // a whole pass: graphics join the draw order and the targets
     bool m_remakeAll = false;  // the next whole pass remakes kept quads too
@@ -125,7 +133,7 @@ private:
     bool m_layoutWanted = true;
     bool m_inLayout = false;
     bool m_listStale = true;  // the engine's draw list is older than the quads
-    std::size_t m_assembledQuads = 0;  // what the engine's draw list held when filled
+    std::size_t m_assembledQuads = 0;  // what the draw list written last held
     std::uint64_t m_hierarchyRevision = 0;
     glm::ivec2 m_screen{-1};
     std::uint64_t m_layoutPasses = 0;

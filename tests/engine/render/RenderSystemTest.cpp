@@ -232,15 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
 struct UiRebatchCase {
     const char* name;
     std::vector<std::pair<glm::vec2, char>> first;  // as in UiBatchCase
-    std::vector<std::pair<glm::vec2, char>> next;
+    std::vector<std::pair<glm::vec2, char>> next;   // the first list rewritten in place, all of it named as patched
     bool batchedAgain;
+    bool patch = true;  // false: the next list is filled by hand, no revision of the first
 };
 
 void PrintTo(const UiRebatchCase& c, std::ostream* os) { *os << c.name; }
 
 class UiRebatchTest : public ::testing::TestWithParam<UiRebatchCase> {};
 
-TEST_P(UiRebatchTest, ANextListGetsTheRunsAFreshBatcherWouldGiveItBatchingAgainOnlyWhenOverlapsOrTexturesChanged) {
+TEST_P(UiRebatchTest, APatchedListGetsTheRunsAFreshBatcherWouldGiveItBatchingAgainOnlyWhenOverlapsOrTexturesChanged) {
     auto a = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
     auto b = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
     auto make = [&](const std::vector<std::pair<glm::vec2, char>>& quads) {
@@ -250,9 +251,16 @@ TEST_P(UiRebatchTest, ANextListGetsTheRunsAFreshBatcherWouldGiveItBatchingAgainO
         }
         return list;
     };
+    engine::UiDrawList first = make(GetParam().first);
+    first.revision = 1;
     engine::UiBatcher kept;
-    kept.Batch(make(GetParam().first));
+    kept.Batch(first);
     engine::UiDrawList next = make(GetParam().next);
+    if (GetParam().patch) {
+        next.revision = 2;
+        next.patchOf = 1;
+        next.patched.push_back({0, static_cast<std::uint32_t>(next.quads.size())});
+    }
     std::vector<engine::UiRun> runs = kept.Batch(next);
     engine::UiBatcher fresh;
     std::vector<engine::UiRun> freshRuns = fresh.Batch(next);
@@ -270,10 +278,13 @@ TEST_P(UiRebatchTest, ANextListGetsTheRunsAFreshBatcherWouldGiveItBatchingAgainO
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiRebatchTest,
     ::testing::Values(
-        UiRebatchCase{"TheSameList", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, false},
+        UiRebatchCase{"NothingMoved", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, false},
+        UiRebatchCase{"AHandFilledList", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, true, false},
         // A wheel turning where it overlaps nothing.
         UiRebatchCase{"AQuadMovedOverNothing", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{42, 3}, 'a'}}, false},
         UiRebatchCase{"AQuadMovedWithinWhatItOverlaps", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{24, 4}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{25, 5}, 'a'}}, false},
+        UiRebatchCase{"TwoOverlappingQuadsMovedTogether", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{24, 4}, 'a'}}, {{{0, 0}, 'a'}, {{60, 0}, 'b'}, {{64, 4}, 'a'}}, false},
+        UiRebatchCase{"TwoQuadsMovedApart", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{24, 4}, 'a'}}, {{{0, 0}, 'a'}, {{60, 0}, 'b'}, {{80, 4}, 'a'}}, true},
         UiRebatchCase{"AQuadMovedOntoAnother", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{25, 5}, 'a'}}, true},
         UiRebatchCase{"AQuadMovedOffAnother", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{25, 5}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, true},
         UiRebatchCase{"ATextureChanged", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'a'}, {{40, 0}, 'a'}}, true},

@@ -187,6 +187,47 @@ INSTANTIATE_TEST_SUITE_P(
         ReuseCase{"ATurn", [](Scene& s) { s.still->Node().SetLocalEulerDegrees({0, 0, 30}); }, {"Still"}}),
     [](const ::testing::TestParamInfo<ReuseCase>& info) { return std::string(info.param.name); });
 
+struct PatchCase {
+    const char* name;
+    std::function<void(Scene&)> change;
+    std::vector<engine::UiDrawList::Span> patched;  // empty: the list is written whole
+};
+
+void PrintTo(const PatchCase& c, std::ostream* os) { *os << c.name; }
+
+class DrawListPatch : public ::testing::TestWithParam<PatchCase> {};
+
+TEST_P(DrawListPatch, QuadsRemadeAsManyAsBeforeAreRewrittenInPlaceAndNamedElseTheListIsWrittenWhole) {
+    testsupport::UiWorld world;
+    Scene scene(world);
+    world.engine.RunFrame();
+    const std::uint64_t revision = world.engine.UiDraw().revision;
+
+    GetParam().change(scene);
+    world.engine.RunFrame();
+
+    const engine::UiDrawList& list = world.engine.UiDraw();
+    EXPECT_NE(list.revision, revision);
+    EXPECT_EQ(list.patchOf, GetParam().patched.empty() ? 0u : revision);
+    ASSERT_EQ(list.patched.size(), GetParam().patched.size());
+    for (std::size_t i = 0; i < list.patched.size(); ++i) {
+        EXPECT_EQ(list.patched[i].first, GetParam().patched[i].first);
+        EXPECT_EQ(list.patched[i].count, GetParam().patched[i].count);
+    }
+    EXPECT_TRUE(SameQuads(list.quads, FromScratch(world)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawListPatch,
+    ::testing::Values(
+        // Draw order: Inside, Still, Other.
+        PatchCase{"ATurn", [](Scene& s) { s.still->Node().SetLocalEulerDegrees({0, 0, 30}); }, {{1, 1}}},
+        PatchCase{"AColour", [](Scene& s) { s.other->SetColor(kRed); }, {{2, 1}}},
+        PatchCase{"AGroupsOpacity", [](Scene& s) { s.group->GetComponent<engine::CanvasGroup>()->SetAlpha(0.5f); }, {{0, 1}}},
+        PatchCase{"NoQuadLeft", [](Scene& s) { s.other->SetColor({1, 1, 1, 0}); }, {}},
+        PatchCase{"AnImageHidden", [](Scene& s) { s.still->SetEnabled(false); }, {}}),
+    [](const ::testing::TestParamInfo<PatchCase>& info) { return std::string(info.param.name); });
+
 // A canvas with a row (a label, then a red tail, placed by a layout group) and a green panel
 // holding a blue image.
 struct Tree {
