@@ -89,6 +89,7 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
 }
 
 bool UiSystem::Update(Engine& engine) {
+    m_arrangersActive = AnyArrangerActive();
     glm::ivec2 screen = engine.ScreenSizePixels();
     SceneManager& scenes = engine.Scenes();
     bool relayout = m_layoutWanted || screen != m_screen || scenes.HierarchyRevision() != m_hierarchyRevision;
@@ -228,6 +229,19 @@ void UiSystem::AddCanvas(Canvas& canvas) {
     m_layoutWanted = true;
 }
 
+void UiSystem::AddArranger(Component& arranger) {
+    Handle<Component> handle(&arranger);
+    if (std::find(m_arrangers.begin(), m_arrangers.end(), handle) == m_arrangers.end()) m_arrangers.push_back(handle);
+}
+
+bool UiSystem::AnyArrangerActive() {
+    std::erase_if(m_arrangers, [](const Handle<Component>& handle) {
+        const Component* arranger = handle.Get();
+        return arranger == nullptr || !arranger->IsActiveAndEnabled();
+    });
+    return !m_arrangers.empty();
+}
+
 void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase_if(m_canvases, [&](const Handle<Canvas>& handle) { return handle.Get() == &canvas || !handle; });
     m_layoutWanted = true;
@@ -295,6 +309,13 @@ void UiSystem::Place(Graphic& graphic, const VisitState& state) {
 }
 
 void UiSystem::VisitChildren(SceneObject& object, UiRect rect, const VisitState& state) {
+    if (m_arrangersActive) ArrangeChildren(object, rect);
+    // Index loop: a handler never runs here, but children may be appended by layout groups' owners later.
+    const auto& children = object.Children();
+    for (std::size_t i = 0; i < children.size(); ++i) Visit(*children[i], rect, state);
+}
+
+void UiSystem::ArrangeChildren(SceneObject& object, UiRect& rect) {
     if (HorizontalLayoutGroup* group = object.GetComponent<HorizontalLayoutGroup>(); group && group->Enabled()) {
         group->Rebuild();
         // A row that fits its content has just sized its own rectangle: its children go in that.
@@ -303,9 +324,6 @@ void UiSystem::VisitChildren(SceneObject& object, UiRect rect, const VisitState&
         }
     }
     if (GridLayoutGroup* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->Enabled()) grid->Rebuild();
-    // Index loop: a handler never runs here, but children may be appended by layout groups' owners later.
-    const auto& children = object.Children();
-    for (std::size_t i = 0; i < children.size(); ++i) Visit(*children[i], rect, state);
 }
 
 void UiSystem::Visit(SceneObject& object, const UiRect& parentRect, VisitState state) {
@@ -321,7 +339,8 @@ void UiSystem::Visit(SceneObject& object, const UiRect& parentRect, VisitState s
     PlaceGraphics(object, state);
     const LayoutRect* clipper = nullptr;
     UiRect clipperBounds;
-    if (ScrollView* scroll = object.GetComponent<ScrollView>(); scroll && scroll->Enabled() && scroll->Clip()) {
+    ScrollView* scroll = m_arrangersActive ? object.GetComponent<ScrollView>() : nullptr;
+    if (scroll != nullptr && scroll->Enabled() && scroll->Clip()) {
         if (const LayoutRect* viewport = scroll->Viewport(); viewport && viewport->Owner().ActiveInHierarchy()) {
             clipper = viewport;
             clipperBounds = ScreenBounds(*viewport);

@@ -81,6 +81,9 @@ public:
 
     // Canvas side.
     void AddCanvas(Canvas& canvas);
+    // Layout group and scroll view side, when one becomes active: while none is, the layout
+    // does not look for them on every object.
+    void AddArranger(Component& arranger);
     void RemoveCanvas(Canvas& canvas);
     // Graphic side: its quads need remaking; its node moved; it is going.
     void NoteQuadsChange(Graphic& graphic);
@@ -104,6 +107,8 @@ private:
     // Lays out again from the rectangles that changed alone; false when that needs a whole pass.
     bool LayOutStaleRects();
     void VisitChildren(SceneObject& object, UiRect rect, const VisitState& state);
+    // The object's layout groups place its children (a row may resize rect, its own).
+    void ArrangeChildren(SceneObject& object, UiRect& rect);
     // The canvas groups of an object multiply into state; its graphics are placed with it.
     void ApplyGroups(const SceneObject& object, VisitState& state);
     void PlaceGraphics(const SceneObject& object, const VisitState& state);
@@ -115,7 +120,11 @@ private:
     void WriteWhole(UiDrawList& list);
     bool Patch(UiDrawList& list);
 
+    bool AnyArrangerActive();
+
     std::vector<Handle<Canvas>> m_canvases;
+    std::vector<Handle<Component>> m_arrangers;  // became active; pruned when no longer
+    bool m_arrangersActive = true;  // as of this update's start
     std::vector<Handle<Graphic>> m_targets;  // in draw order, from the last layout
     std::vector<Graphic*> m_drawOrder;  // from the last layout; a graphic that goes asks for a new one
     std::vector<Graphic*> m_staleGraphics;

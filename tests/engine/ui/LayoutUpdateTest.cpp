@@ -228,6 +228,57 @@ INSTANTIATE_TEST_SUITE_P(
         PatchCase{"AnImageHidden", [](Scene& s) { s.still->SetEnabled(false); }, {}}),
     [](const ::testing::TestParamInfo<PatchCase>& info) { return std::string(info.param.name); });
 
+struct ArrangerCase {
+    const char* name;
+    // Makes the row's layout group active on a canvas that had none active (frames may pass).
+    std::function<void(testsupport::UiWorld&, engine::SceneObject& row)> activate;
+};
+
+void PrintTo(const ArrangerCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstArranger : public ::testing::TestWithParam<ArrangerCase> {};
+
+TEST_P(FirstArranger, ALayoutGroupThatBecomesTheOnlyActiveOnePlacesItsChildrenInThatFrame) {
+    testsupport::UiWorld world;
+    engine::SceneObject* canvas = world.MakeCanvas();
+    engine::SceneObject* row = world.MakeRect(canvas, "Row", {400, 50});
+    world.MakeImage(row, "First", {20, 20})->GetComponent<engine::Image>()->SetColor(kRed);
+    world.MakeImage(row, "Second", {20, 20})->GetComponent<engine::Image>()->SetColor(kBlue);
+    world.engine.RunFrame();
+    // Without a group both sit on the row's centre.
+    ASSERT_FLOAT_EQ(LeftOf(world.engine.UiDraw().quads, kRed), LeftOf(world.engine.UiDraw().quads, kBlue));
+
+    GetParam().activate(world, *row);
+    world.engine.RunFrame();
+    const auto& quads = world.engine.UiDraw().quads;
+    EXPECT_NEAR(LeftOf(quads, kBlue), LeftOf(quads, kRed) + 30, 1e-3f);
+    EXPECT_TRUE(SameQuads(quads, FromScratch(world)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstArranger,
+    ::testing::Values(
+        ArrangerCase{"Added",
+                     [](testsupport::UiWorld&, engine::SceneObject& row) {
+                         row.AddComponent<engine::HorizontalLayoutGroup>()->SetSpacing(10);
+                     }},
+        ArrangerCase{"Enabled",
+                     [](testsupport::UiWorld& world, engine::SceneObject& row) {
+                         auto* group = row.AddComponent<engine::HorizontalLayoutGroup>();
+                         group->SetSpacing(10);
+                         group->SetEnabled(false);
+                         world.engine.RunFrame();
+                         group->SetEnabled(true);
+                     }},
+        ArrangerCase{"ShownWithItsObject",
+                     [](testsupport::UiWorld& world, engine::SceneObject& row) {
+                         row.SetActive(false);
+                         row.AddComponent<engine::HorizontalLayoutGroup>()->SetSpacing(10);
+                         world.engine.RunFrame();
+                         row.SetActive(true);
+                     }}),
+    [](const ::testing::TestParamInfo<ArrangerCase>& info) { return std::string(info.param.name); });
+
 // A canvas with a row (a label, then a red tail, placed by a layout group) and a green panel
 // holding a blue image.
 struct Tree {
