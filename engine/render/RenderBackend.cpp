@@ -1,6 +1,7 @@
 #include "engine/render/RenderBackend.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -14,14 +15,80 @@ bool UiBatcher::OverlapsGroup(const Group& group, const Box& box) const {
                        [&](std::uint32_t quad) { return m_boxes[quad].Overlaps(box); });
 }
 
+bool UiBatcher::Box::Finite() const {
+    return std::isfinite(low.x) && std::isfinite(low.y) && std::isfinite(high.x) && std::isfinite(high.y);
+}
+
+UiBatcher::Box UiBatcher::Box::Of(const UiQuad& quad) {
+    const glm::vec2* c = quad.corners;
+    return {glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])), glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]))};
+}
+
 const std::vector<UiRun>& UiBatcher::Batch(const UiDrawList& list) {
+    bool kept = m_batched && list.revision != 0 &&
+                (list.revision == m_revision || (list.patchOf != 0 && list.patchOf == m_revision && PatchKeepsRuns(list)));
+    if (!kept) BatchAnew(list);
+    m_revision = list.revision;
+    return m_runs;
+}
+
+bool UiBatcher::PatchKeepsRuns(const UiDrawList& list) {
+    if (list.quads.size() != m_boxes.size()) return false;
+    m_moved.clear();
+    for (const UiDrawList::Span& span : list.patched) {
+        for (std::size_t i = span.first; i < std::size_t{span.first} + span.count; ++i) {
+            if (i >= list.quads.size() || list.quads[i].texture != m_textures[i]) return false;
+            Box box = Box::Of(list.quads[i]);
+            if (box == m_boxes[i]) continue;
+            // A box that is not finite is left out of its run's bounds: only finite moves keep the runs.
+            if (m_moved.size() == kMostMovedQuadsKept || !box.Finite() || !m_boxes[i].Finite()) return false;
+            m_moved.push_back({i, box});
+        }
+    }
+    m_movedFlags.assign(m_boxes.size(), 0);
+    for (const Move& move : m_moved) m_movedFlags[move.quad] = 1;
+    bool same = std::all_of(m_moved.begin(), m_moved.end(), [this](const Move& move) { return OverlapsAsBefore(move); }) &&
+                MovedPairsOverlapAsBefore();
+    if (!same) return false;
+    for (const Move& move : m_moved) m_boxes[move.quad] = move.to;
+    return true;
+}
+
+// Against every quad that stayed (the moved ones are compared pair by pair).
+bool UiBatcher::OverlapsAsBefore(const Move& move) const {
+    const Box& before = m_boxes[move.quad];
+    Box either{glm::min(before.low, move.to.low), glm::max(before.high, move.to.high)};
+    for (std::size_t other = 0; other < m_boxes.size(); ++other) {
+        const Box& box = m_boxes[other];
+        // What lies clear of both places overlaps neither.
+        if (!either.Overlaps(box) || m_movedFlags[other] != 0) continue;
+        if (move.to.Overlaps(box) != before.Overlaps(box)) return false;
+    }
+    return true;
+}
+
+bool UiBatcher::MovedPairsOverlapAsBefore() const {
+    for (std::size_t a = 0; a < m_moved.size(); ++a) {
+        for (std::size_t b = a + 1; b < m_moved.size(); ++b) {
+            const Move& first = m_moved[a];
+            const Move& second = m_moved[b];
+            if (first.to.Overlaps(second.to) != m_boxes[first.quad].Overlaps(m_boxes[second.quad])) return false;
+        }
+    }
+    return true;
+}
+
+void UiBatcher::BatchAnew(const UiDrawList& list) {
+    ++m_batchings;
+    m_batched = true;
     m_groupCount = 0;
     m_boxes.resize(list.quads.size());
+    m_textures.resize(list.quads.size());
     for (std::size_t i = 0; i < list.quads.size(); ++i) {
         const UiQuad& quad = list.quads[i];
-        const glm::vec2* c = quad.corners;
-        Box box{glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])), glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]))};
+        const Box box = Box::Of(quad);
         m_boxes[i] = box;
+        m_textures[i] = quad.texture;
         // A plain quad needs no texture: it joins the run drawn last, whatever that run samples.
         // A textured one walks back over the runs drawn after its candidate run: any quad it
         // overlaps there must stay under it, so the first overlap ends the search.
@@ -52,7 +119,6 @@ const std::vector<UiRun>& UiBatcher::Batch(const UiDrawList& list) {
         m_runs.push_back({group.texture, m_order.size(), group.quads.size()});
         m_order.insert(m_order.end(), group.quads.begin(), group.quads.end());
     }
-    return m_runs;
 }
 
 bool StreamSpace::Grow(std::size_t needed, std::size_t& capacity) {

@@ -107,29 +107,56 @@ struct UiRun {
 // quad joins the last earlier run of its texture (or of plain quads only) when it overlaps no
 // quad drawn after that run (quads that do not overlap may be drawn in either order); a plain
 // quad joins the last run. Keeps its storage from frame to frame.
+//
+// The runs follow from the quads' textures in order and from which quads overlap which, and
+// nothing else. So the list it batched last, given again, keeps its runs; so does a patch of
+// it whose rewritten quads kept their textures and, if they moved (a few at most), overlap
+// the same quads as before.
 class UiBatcher {
 public:
+    // Moved quads checked against the others before batching anew is the cheaper way.
+    static constexpr std::size_t kMostMovedQuadsKept = 8;
+
     const std::vector<UiRun>& Batch(const UiDrawList& list);
     // Quad indices of the list in drawing order, run after run.
     const std::vector<std::uint32_t>& Order() const { return m_order; }
     const std::vector<UiRun>& Runs() const { return m_runs; }
+    // How many times the runs were made anew rather than kept, for tests and tools.
+    std::uint64_t Batchings() const { return m_batchings; }
 
 private:
     struct Box {
         glm::vec2 low;
         glm::vec2 high;
+        static Box Of(const UiQuad& quad);
         bool Overlaps(const Box& other) const;
+        bool operator==(const Box&) const = default;
+        bool Finite() const;
+    };
+    struct Move {
+        std::size_t quad;
+        Box to;
     };
     struct Group {
         const Texture* texture;
         Box bounds;
         std::vector<std::uint32_t> quads;
     };
+    bool PatchKeepsRuns(const UiDrawList& list);
+    bool OverlapsAsBefore(const Move& move) const;
+    bool MovedPairsOverlapAsBefore() const;
+    void BatchAnew(const UiDrawList& list);
     bool OverlapsGroup(const Group& group, const Box& box) const;
 
-    std::vector<Group> m_groups;  // only the first m_groupCount are this frame's
+    std::vector<Group> m_groups;  // only the first m_groupCount are the last batching's
     std::size_t m_groupCount = 0;
-    std::vector<Box> m_boxes;
+    std::vector<Box> m_boxes;                // of the quads batched or kept last
+    std::vector<const Texture*> m_textures;  // theirs
+    std::vector<Move> m_moved;
+    std::vector<std::uint8_t> m_movedFlags;  // by quad
+    bool m_batched = false;
+    std::uint64_t m_revision = 0;  // of the list batched or kept last
+    std::uint64_t m_batchings = 0;
     std::vector<std::uint32_t> m_order;
     std::vector<UiRun> m_runs;
 };

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -19,9 +20,25 @@ struct UiQuad {
 
 // Everything the UI canvases draw this frame, back to front. The UI system fills it; the
 // renderer draws it after the cameras, batching consecutive quads of one texture.
+//
+// The UI system numbers what it writes (revision; 0 for a list filled otherwise). When it only
+// rewrote some quads of its last list in place, patchOf names that list and patched the quads
+// rewritten, so a renderer that batched that list need look at those alone.
 struct UiDrawList {
+    struct Span {
+        std::uint32_t first;
+        std::uint32_t count;
+    };
     std::vector<UiQuad> quads;
-    void Clear() { quads.clear(); }
+    std::uint64_t revision = 0;
+    std::uint64_t patchOf = 0;
+    std::vector<Span> patched;
+    void Clear() {
+        quads.clear();
+        revision = 0;
+        patchOf = 0;
+        patched.clear();
+    }
 };
 
 }  // namespace engine

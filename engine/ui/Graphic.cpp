@@ -60,9 +60,22 @@ LayoutRect* Graphic::Rect() const { return Owner().GetComponent<LayoutRect>(); }
 
 void Graphic::RebuildQuads(const UiDrawState& state) {
     m_drawState = state;
+    m_builtTransform = Node().LocalToWorld();
+    const LayoutRect* rect = Rect();
+    m_builtRect = rect ? rect->Rect() : UiRect{};
+    m_settingsChanged = false;
     m_quads.Clear();
     AppendQuads(m_quads, state);
     ++m_quadBuilds;
+}
+
+bool Graphic::UpdateQuads(const UiDrawState& state) {
+    const LayoutRect* rect = Rect();
+    // Without a rectangle nothing is drawn: there is nothing to keep.
+    bool current = !m_settingsChanged && rect != nullptr && state == m_drawState && rect->Rect() == m_builtRect &&
+                   Node().LocalToWorld() == m_builtTransform;
+    if (!current) RebuildQuads(state);
+    return !current;
 }
 
 void Graphic::OnActivate() {
@@ -80,6 +93,7 @@ void Graphic::OnNodeMoved(PositionNode&) {
 }
 
 void Graphic::QuadsChanged() {
+    m_settingsChanged = true;
     if (UiSystem* system = UiSystem::Find()) system->NoteQuadsChange(*this);
 }
 

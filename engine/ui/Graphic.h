@@ -19,13 +19,14 @@ struct UiDrawState {
     float alpha = 1.0f;
     bool clipped = false;
     UiRect clipPixels;
+    friend bool operator==(const UiDrawState&, const UiDrawState&) = default;
 };
 
 // Something a canvas draws: an image or a text label. It draws into its object's layout
 // rectangle, with its colour times the canvas groups' opacity, and can be the target of
 // pointer events when raycastTarget is set. It keeps the quads it made until something they
-// depend on changes (its own settings, its node's placement, the layout), so a still UI costs
-// nothing to draw again.
+// depend on changes (its own settings, its node's placement, its rectangle, the opacity and
+// clipping above it), so a still UI costs nothing to draw again, nor to lay out again around it.
 class Graphic : public Component, public NodeListener {
 public:
     ~Graphic() override;
@@ -45,6 +46,9 @@ public:
     const std::vector<UiQuad>& Quads() const { return m_quads.quads; }
     const UiDrawState& DrawState() const { return m_drawState; }
     void RebuildQuads(const UiDrawState& state);
+    // Remakes the quads for state unless they were made for it, for the node's placement and
+    // rectangle as they are, and no setting changed since; true when it remade them.
+    bool UpdateQuads(const UiDrawState& state);
     // How many times the quads were made, for tests and tools.
     std::uint64_t QuadBuilds() const { return m_quadBuilds; }
     bool QuadsStale() const { return m_quadsStale; }
@@ -61,6 +65,8 @@ protected:
                          const glm::vec4& color, const class Texture* texture) const;
     // Derived graphics call this when a setting that shapes their quads changed.
     void QuadsChanged();
+    // The same when a layout pass remakes them anyway (the setting also changes the layout).
+    void MarkQuadsOutdated() { m_settingsChanged = true; }
 
     glm::vec4 m_color{1.0f};
     bool m_raycastTarget = true;
@@ -68,6 +74,10 @@ protected:
 private:
     UiDrawList m_quads;
     UiDrawState m_drawState;
+    // What the quads were made for besides the draw state.
+    glm::mat4 m_builtTransform{0.0f};
+    UiRect m_builtRect;
+    bool m_settingsChanged = true;  // since the quads were made
     std::uint64_t m_quadBuilds = 0;
     bool m_quadsStale = false;  // listed with the UI system for a rebuild
     bool m_following = false;   // listening to its node

@@ -5,6 +5,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -31,6 +32,10 @@ void GridLayoutGroup::Rebuild() {
         cell->SetAnchoredPosition(
             {x + m_cellSize.x * cell->Pivot().x, top - m_cellSize.y + m_cellSize.y * cell->Pivot().y});
     }
+}
+
+void GridLayoutGroup::OnActivate() {
+    if (UiSystem* system = UiSystem::Find()) system->AddArranger(*this);
 }
 
 }  // namespace engine

@@ -25,6 +25,9 @@ public:
     // Sizes and places the children now.
     void Rebuild();
 
+    // Tells the UI system, which looks for arrangers only while one is active.
+    void OnActivate() override;
+
 private:
     glm::vec2 m_cellSize{100.0f, 100.0f};
     glm::vec2 m_spacing{0.0f, 0.0f};

@@ -57,4 +57,8 @@ void HorizontalLayoutGroup::Rebuild() {
     }
 }
 
+void HorizontalLayoutGroup::OnActivate() {
+    if (UiSystem* system = UiSystem::Find()) system->AddArranger(*this);
+}
+
 }  // namespace engine

@@ -31,6 +31,9 @@ public:
     // Sizes and places the children now (and this rectangle, with fitToContent).
     void Rebuild();
 
+    // Tells the UI system, which looks for arrangers only while one is active.
+    void OnActivate() override;
+
 private:
     float m_spacing = 0.0f;
     Alignment m_childAlignment = Alignment::MiddleCenter;

@@ -2,6 +2,8 @@
 
 #include "engine/scene/PositionNode.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -38,8 +40,23 @@ void LayoutRect::SetScreenPosition(glm::vec2 pointPixels) {
     const PositionNode* parent = node.Parent();
     glm::vec3 point(pointPixels, node.Position().z);
     glm::vec3 local = parent ? parent->InverseTransformPoint(point) : point;
-    Change(m_anchoredPosition, glm::vec2(local) - m_reference);
-    node.SetLocalPosition(glm::vec3(local.x, local.y, node.LocalPosition().z));
+    glm::vec2 anchored = glm::vec2(local) - m_reference;
+    // A layout from the last placement would only put the pivot where it is put here (the
+    // size stays), so a rectangle laid out before and placed by no layout group needs none:
+    // its node's move remakes what it draws. The pivot goes where that layout would put it.
+    if (m_placement.valid && !PlacedByLayoutGroup()) {
+        m_anchoredPosition = anchored;
+    } else {
+        Change(m_anchoredPosition, anchored);
+    }
+    glm::vec2 placed = m_reference + m_anchoredPosition;
+    node.SetLocalPosition(glm::vec3(placed, node.LocalPosition().z));
+}
+
+bool LayoutRect::PlacedByLayoutGroup() const {
+    const SceneObject* parent = Owner().Parent();
+    return parent != nullptr && (parent->GetComponent<HorizontalLayoutGroup>() != nullptr ||
+                                 parent->GetComponent<GridLayoutGroup>() != nullptr);
 }
 
 void LayoutRect::SetSizeWithCurrentAnchors(int axis, float size) {

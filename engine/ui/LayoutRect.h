@@ -70,6 +70,8 @@ public:
     };
     const Placement& LastPlacement() const { return m_placement; }
     void SetPlacement(const Placement& placement) { m_placement = placement; }
+    // Whether the parent's layout group places this rectangle (then only a whole pass does).
+    bool PlacedByLayoutGroup() const;
     bool Stale() const { return m_stale; }
     void SetStale(bool stale) { m_stale = stale; }
     ~LayoutRect() override;
@@ -83,9 +85,9 @@ private:
     glm::vec2 m_anchoredPosition{0.0f};
     glm::vec2 m_sizeDelta{100.0f};
     UiRect m_rect{glm::vec2(-50.0f), glm::vec2(50.0f)};
-    glm::vec2 m_reference{0.0f};
+    glm::vec2 m_reference{0.0f};  // where the anchors put the pivot at the last layout, parent's local units
     Placement m_placement;
-    bool m_stale = false;  // listed with the UI system for a layout from here  // where the anchors put the pivot at the last layout, parent's local units
+    bool m_stale = false;  // listed with the UI system for a layout from here
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/ScrollView.h"
 
+#include "engine/ui/UiSystem.h"
+
 #include "engine/engine/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutRect.h"
@@ -129,6 +131,10 @@ void ScrollView::Coast() {
     if (std::abs(moved.y) + 1e-3f < std::abs(asked.y)) m_velocity.y = 0.0f;
     m_velocity *= std::pow(m_decelerationRate, seconds);
     if (glm::length(m_velocity) < kRestSpeed) m_velocity = glm::vec2(0.0f);
+}
+
+void ScrollView::OnActivate() {
+    if (UiSystem* system = UiSystem::Find()) system->AddArranger(*this);
 }
 
 }  // namespace engine

@@ -57,6 +57,9 @@ public:
     void OnEndDrag(const PointerEventData& event) override;
     void OnFrame() override;
 
+    // Tells the UI system, which looks for arrangers only while one is active.
+    void OnActivate() override;
+
 private:
     // Speeds below this end a fling, canvas units per second.
     static constexpr float kRestSpeed = 1.0f;

@@ -73,6 +73,7 @@ void TextLabel::TextChanged() {
     const SceneObject* parent = Owner().Parent();
     const HorizontalLayoutGroup* group = parent ? parent->GetComponent<HorizontalLayoutGroup>() : nullptr;
     if (group != nullptr && group->Enabled()) {
+        MarkQuadsOutdated();
         UiSystem::NoteLayoutChange();
     } else {
         QuadsChanged();

@@ -60,6 +60,11 @@ void UiSystem::NoteLayoutChange() {
     if (UiSystem* system = Find()) system->m_layoutWanted = true;
 }
 
+void UiSystem::RemakeAllQuads() {
+    m_remakeAll = true;
+    m_layoutWanted = true;
+}
+
 void UiSystem::OnInput(Engine& engine) {
     if (Update(engine)) m_listStale = true;
     m_events.Process(engine.GetInput().PointerEvents(), [this](glm::vec2 point) { return Raycast(point); });
@@ -69,9 +74,8 @@ void UiSystem::OnRender(Engine& engine) {
     if (Update(engine)) m_listStale = true;
     UiDrawList& list = engine.UiDraw();
     // A list someone else wrote into is made again too.
-    if (!m_listStale && list.quads.size() == m_assembledQuads) return;
+    if (!m_listStale && list.revision == m_listRevision && list.quads.size() == m_assembledQuads) return;
     Assemble(list);
-    m_assembledQuads = list.quads.size();
     m_listStale = false;
 }
 
@@ -85,6 +89,7 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
 }
 
 bool UiSystem::Update(Engine& engine) {
+    m_arrangersActive = AnyArrangerActive();
     glm::ivec2 screen = engine.ScreenSizePixels();
     SceneManager& scenes = engine.Scenes();
     bool relayout = m_layoutWanted || screen != m_screen || scenes.HierarchyRevision() != m_hierarchyRevision;
@@ -112,16 +117,45 @@ bool UiSystem::Update(Engine& engine) {
     for (Graphic* graphic : stale) {
         graphic->SetQuadsStale(false);
         graphic->RebuildQuads(graphic->DrawState());
+        m_remade.push_back(graphic);
     }
     return true;
 }
 
-void UiSystem::Assemble(UiDrawList& list) const {
+void UiSystem::Assemble(UiDrawList& list) {
+    bool ours = list.revision == m_listRevision && list.quads.size() == m_assembledQuads;
+    if (m_listWhole || !ours || !Patch(list)) WriteWhole(list);
+    m_remade.clear();
+    m_listWhole = false;
+    m_assembledQuads = list.quads.size();
+}
+
+void UiSystem::WriteWhole(UiDrawList& list) {
     list.Clear();
+    m_spans.clear();
     for (const Graphic* graphic : m_drawOrder) {
         const auto& quads = graphic->Quads();
+        m_spans.push_back({static_cast<std::uint32_t>(list.quads.size()), static_cast<std::uint32_t>(quads.size())});
         list.quads.insert(list.quads.end(), quads.begin(), quads.end());
     }
+    list.revision = ++m_listRevision;
+}
+
+bool UiSystem::Patch(UiDrawList& list) {
+    list.patched.clear();
+    for (const Graphic* graphic : m_remade) {
+        auto drawn = std::find(m_drawOrder.begin(), m_drawOrder.end(), graphic);
+        if (drawn == m_drawOrder.end()) continue;  // remade but not drawn
+        const UiDrawList::Span& span = m_spans[static_cast<std::size_t>(drawn - m_drawOrder.begin())];
+        const auto& quads = graphic->Quads();
+        // A failed patch is written whole: what was copied in already does no harm.
+        if (quads.size() != span.count) return false;
+        std::copy(quads.begin(), quads.end(), list.quads.begin() + span.first);
+        list.patched.push_back(span);
+    }
+    list.patchOf = list.revision;
+    list.revision = ++m_listRevision;
+    return true;
 }
 
 void UiSystem::NoteQuadsChange(Graphic& graphic) {
@@ -165,9 +199,7 @@ bool UiSystem::LayOutStaleRects() {
         // One that is not shown waits: showing it again changes the hierarchy, which lays all out.
         if (!object.ActiveInHierarchy() || object.IsDestroyPending()) continue;
         // A rectangle placed by its parent's layout group needs the whole pass.
-        const SceneObject* parent = object.Parent();
-        if (parent != nullptr && (parent->GetComponent<HorizontalLayoutGroup>() != nullptr ||
-                                  parent->GetComponent<GridLayoutGroup>() != nullptr)) {
+        if (rect->PlacedByLayoutGroup()) {
             alone = false;
             continue;
         }
@@ -184,6 +216,8 @@ bool UiSystem::LayOutStaleRects() {
 
 void UiSystem::ForgetGraphic(Graphic& graphic) {
     if (graphic.QuadsStale()) std::erase(m_staleGraphics, &graphic);
+    std::erase(m_remade, &graphic);
+    m_listWhole = true;
     if (std::find(m_drawOrder.begin(), m_drawOrder.end(), &graphic) == m_drawOrder.end()) return;
     std::erase(m_drawOrder, &graphic);
     m_layoutWanted = true;
@@ -193,6 +227,19 @@ void UiSystem::AddCanvas(Canvas& canvas) {
     Handle<Canvas> handle(&canvas);
     if (std::find(m_canvases.begin(), m_canvases.end(), handle) == m_canvases.end()) m_canvases.push_back(handle);
     m_layoutWanted = true;
+}
+
+void UiSystem::AddArranger(Component& arranger) {
+    Handle<Component> handle(&arranger);
+    if (std::find(m_arrangers.begin(), m_arrangers.end(), handle) == m_arrangers.end()) m_arrangers.push_back(handle);
+}
+
+bool UiSystem::AnyArrangerActive() {
+    std::erase_if(m_arrangers, [](const Handle<Component>& handle) {
+        const Component* arranger = handle.Get();
+        return arranger == nullptr || !arranger->IsActiveAndEnabled();
+    });
+    return !m_arrangers.empty();
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
@@ -217,6 +264,7 @@ void UiSystem::LayOutAll() {
     m_layoutWanted = false;
     m_inLayout = true;
     m_listing = true;
+    m_listWhole = true;
     m_targets.clear();
     m_drawOrder.clear();
     for (LayoutRect* rect : m_staleRects) rect->SetStale(false);
@@ -231,6 +279,7 @@ void UiSystem::LayOutAll() {
     }
     m_inLayout = false;
     m_listing = false;
+    m_remakeAll = false;
 }
 
 void UiSystem::ApplyGroups(const SceneObject& object, VisitState& state) {
@@ -249,13 +298,24 @@ void UiSystem::PlaceGraphics(const SceneObject& object, const VisitState& state)
 }
 
 void UiSystem::Place(Graphic& graphic, const VisitState& state) {
-    graphic.RebuildQuads(state.draw);
+    if (m_remakeAll) {
+        graphic.RebuildQuads(state.draw);
+    } else if (graphic.UpdateQuads(state.draw) && !m_listing) {
+        m_remade.push_back(&graphic);  // laid out from a changed rectangle: the list is patched
+    }
     if (!m_listing) return;
     m_drawOrder.push_back(&graphic);
     if (graphic.RaycastTarget() && state.blocksRaycasts) m_targets.emplace_back(&graphic);
 }
 
 void UiSystem::VisitChildren(SceneObject& object, UiRect rect, const VisitState& state) {
+    if (m_arrangersActive) ArrangeChildren(object, rect);
+    // Index loop: a handler never runs here, but children may be appended by layout groups' owners later.
+    const auto& children = object.Children();
+    for (std::size_t i = 0; i < children.size(); ++i) Visit(*children[i], rect, state);
+}
+
+void UiSystem::ArrangeChildren(SceneObject& object, UiRect& rect) {
     if (HorizontalLayoutGroup* group = object.GetComponent<HorizontalLayoutGroup>(); group && group->Enabled()) {
         group->Rebuild();
         // A row that fits its content has just sized its own rectangle: its children go in that.
@@ -264,9 +324,6 @@ void UiSystem::VisitChildren(SceneObject& object, UiRect rect, const VisitState&
         }
     }
     if (GridLayoutGroup* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->Enabled()) grid->Rebuild();
-    // Index loop: a handler never runs here, but children may be appended by layout groups' owners later.
-    const auto& children = object.Children();
-    for (std::size_t i = 0; i < children.size(); ++i) Visit(*children[i], rect, state);
 }
 
 void UiSystem::Visit(SceneObject& object, const UiRect& parentRect, VisitState state) {
@@ -282,7 +339,8 @@ void UiSystem::Visit(SceneObject& object, const UiRect& parentRect, VisitState s
     PlaceGraphics(object, state);
     const LayoutRect* clipper = nullptr;
     UiRect clipperBounds;
-    if (ScrollView* scroll = object.GetComponent<ScrollView>(); scroll && scroll->Enabled() && scroll->Clip()) {
+    ScrollView* scroll = m_arrangersActive ? object.GetComponent<ScrollView>() : nullptr;
+    if (scroll != nullptr && scroll->Enabled() && scroll->Clip()) {
         if (const LayoutRect* viewport = scroll->Viewport(); viewport && viewport->Owner().ActiveInHierarchy()) {
             clipper = viewport;
             clipperBounds = ScreenBounds(*viewport);

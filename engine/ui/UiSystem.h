@@ -28,8 +28,10 @@ class SceneObject;
 // Work is done only for what changed. The hierarchy's revision (objects activated, added,
 // destroyed, reordered; components enabled or added), a new screen size, or a layout value set
 // to a new one (rectangles, canvas groups, canvases, layout groups, a label sized by its
-// group) lays every canvas out again. A graphic whose own settings changed, or whose node
-// moved, only remakes its own quads. With nothing changed, a frame's UI costs a few checks.
+// group) lays every canvas out again; that pass remakes only the quads of graphics whose
+// settings, placement, rectangle or opacity changed. A graphic whose own settings changed, or
+// whose node moved, only remakes its own quads. With nothing changed, a frame's UI costs a few
+// checks.
 class UiSystem : public EngineSystem {
 public:
     static constexpr const char* kRegularFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -67,6 +69,9 @@ public:
     SceneObject* Raycast(glm::vec2 pointPixels) const;
     // Whether a screen point is over any raycast target (for world input that UI covers).
     bool IsPointerOverUi(glm::vec2 pointPixels) const { return Raycast(pointPixels) != nullptr; }
+    // The next layout pass lays every canvas out and remakes every quad it reaches, kept or
+    // not (for tests and tools that compare with a layout from scratch).
+    void RemakeAllQuads();
     // Layout passes made so far (each lays every canvas out), for tests and tools.
     std::uint64_t LayoutPasses() const { return m_layoutPasses; }
 
@@ -76,6 +81,9 @@ public:
 
     // Canvas side.
     void AddCanvas(Canvas& canvas);
+    // Layout group and scroll view side, when one becomes active: while none is, the layout
+    // does not look for them on every object.
+    void AddArranger(Component& arranger);
     void RemoveCanvas(Canvas& canvas);
     // Graphic side: its quads need remaking; its node moved; it is going.
     void NoteQuadsChange(Graphic& graphic);
@@ -99,19 +107,34 @@ private:
     // Lays out again from the rectangles that changed alone; false when that needs a whole pass.
     bool LayOutStaleRects();
     void VisitChildren(SceneObject& object, UiRect rect, const VisitState& state);
+    // The object's layout groups place its children (a row may resize rect, its own).
+    void ArrangeChildren(SceneObject& object, UiRect& rect);
     // The canvas groups of an object multiply into state; its graphics are placed with it.
     void ApplyGroups(const SceneObject& object, VisitState& state);
     void PlaceGraphics(const SceneObject& object, const VisitState& state);
     void Place(Graphic& graphic, const VisitState& state);
     void LayOutAll();
-    void Assemble(UiDrawList& list) const;
+    // Writes the draw list: in place where only some graphics remade their quads (as many as
+    // before) since it was last written, else whole.
+    void Assemble(UiDrawList& list);
+    void WriteWhole(UiDrawList& list);
+    bool Patch(UiDrawList& list);
+
+    bool AnyArrangerActive();
 
     std::vector<Handle<Canvas>> m_canvases;
+    std::vector<Handle<Component>> m_arrangers;  // became active; pruned when no longer
+    bool m_arrangersActive = true;  // as of this update's start
     std::vector<Handle<Graphic>> m_targets;  // in draw order, from the last layout
     std::vector<Graphic*> m_drawOrder;  // from the last layout; a graphic that goes asks for a new one
     std::vector<Graphic*> m_staleGraphics;
+    std::vector<Graphic*> m_remade;  // quads remade outside whole passes since the list was written
+    std::vector<UiDrawList::Span> m_spans;  // each graphic's quads in the list, in draw order
+    bool m_listWhole = true;  // a whole pass since the list was written: it is written whole
+    std::uint64_t m_listRevision = 0;  // of the list written last
     std::vector<LayoutRect*> m_staleRects;
     bool m_listing = false;  // a whole pass: graphics join the draw order and the targets
+    bool m_remakeAll = false;  // the next whole pass remakes kept quads too
     EventSystem m_events;
     std::unique_ptr<Font> m_fonts[2];
     bool m_fontTried[2] = {false, false};
@@ -119,7 +142,7 @@ private:
     bool m_layoutWanted = true;
     bool m_inLayout = false;
     bool m_listStale = true;  // the engine's draw list is older than the quads
-    std::size_t m_assembledQuads = 0;  // what the engine's draw list held when filled
+    std::size_t m_assembledQuads = 0;  // what the draw list written last held
     std::uint64_t m_hierarchyRevision = 0;
     glm::ivec2 m_screen{-1};
     std::uint64_t m_layoutPasses = 0;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ostream>
+
 namespace {
 
 using rendertest::RenderTestEngine;
@@ -225,6 +228,73 @@ INSTANTIATE_TEST_SUITE_P(
         UiBatchCase{"PlainPanelsJoinAnyRun", {{{0, 0}, '-'}, {{2, 2}, 'a'}, {{4, 4}, 'b'}, {{5, 5}, 'a'}, {{50, 0}, '-'}},
                     {0, 1, 2, 3, 4}, 3}),
     [](const ::testing::TestParamInfo<UiBatchCase>& info) { return std::string(info.param.name); });
+
+struct UiRebatchCase {
+    const char* name;
+    std::vector<std::pair<glm::vec2, char>> first;  // as in UiBatchCase
+    std::vector<std::pair<glm::vec2, char>> next;   // the first list rewritten in place, all of it named as patched
+    bool batchedAgain;
+    bool patch = true;  // false: the next list is filled by hand, no revision of the first
+};
+
+void PrintTo(const UiRebatchCase& c, std::ostream* os) { *os << c.name; }
+
+class UiRebatchTest : public ::testing::TestWithParam<UiRebatchCase> {};
+
+TEST_P(UiRebatchTest, APatchedListGetsTheRunsAFreshBatcherWouldGiveItBatchingAgainOnlyWhenOverlapsOrTexturesChanged) {
+    auto a = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
+    auto b = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
+    auto make = [&](const std::vector<std::pair<glm::vec2, char>>& quads) {
+        engine::UiDrawList list;
+        for (const auto& [corner, name] : quads) {
+            list.quads.push_back(QuadAt(corner, name == 'a' ? a.get() : name == 'b' ? b.get() : nullptr));
+        }
+        return list;
+    };
+    engine::UiDrawList first = make(GetParam().first);
+    first.revision = 1;
+    engine::UiBatcher kept;
+    kept.Batch(first);
+    engine::UiDrawList next = make(GetParam().next);
+    if (GetParam().patch) {
+        next.revision = 2;
+        next.patchOf = 1;
+        next.patched.push_back({0, static_cast<std::uint32_t>(next.quads.size())});
+    }
+    std::vector<engine::UiRun> runs = kept.Batch(next);
+    engine::UiBatcher fresh;
+    std::vector<engine::UiRun> freshRuns = fresh.Batch(next);
+
+    EXPECT_EQ(kept.Batchings(), GetParam().batchedAgain ? 2u : 1u);
+    EXPECT_EQ(kept.Order(), fresh.Order());
+    ASSERT_EQ(runs.size(), freshRuns.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].texture, freshRuns[i].texture);
+        EXPECT_EQ(runs[i].firstQuad, freshRuns[i].firstQuad);
+        EXPECT_EQ(runs[i].quadCount, freshRuns[i].quadCount);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiRebatchTest,
+    ::testing::Values(
+        UiRebatchCase{"NothingMoved", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, false},
+        UiRebatchCase{"AHandFilledList", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, true, false},
+        // A wheel turning where it overlaps nothing.
+        UiRebatchCase{"AQuadMovedOverNothing", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{42, 3}, 'a'}}, false},
+        UiRebatchCase{"AQuadMovedWithinWhatItOverlaps", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{24, 4}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{25, 5}, 'a'}}, false},
+        UiRebatchCase{"TwoOverlappingQuadsMovedTogether", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{24, 4}, 'a'}}, {{{0, 0}, 'a'}, {{60, 0}, 'b'}, {{64, 4}, 'a'}}, false},
+        UiRebatchCase{"TwoQuadsMovedApart", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{24, 4}, 'a'}}, {{{0, 0}, 'a'}, {{60, 0}, 'b'}, {{80, 4}, 'a'}}, true},
+        UiRebatchCase{"AQuadMovedOntoAnother", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{25, 5}, 'a'}}, true},
+        UiRebatchCase{"AQuadMovedOffAnother", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{25, 5}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, true},
+        UiRebatchCase{"ATextureChanged", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'a'}, {{40, 0}, 'a'}}, true},
+        UiRebatchCase{"AQuadAdded", {{{0, 0}, 'a'}, {{20, 0}, 'b'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, true},
+        UiRebatchCase{"AQuadMovedToNowhere", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{NAN, 0}, 'a'}}, true},
+        UiRebatchCase{"MoreQuadsMovedThanAreCheckedOneByOne",
+                      {{{0, 0}, 'a'}, {{20, 0}, 'a'}, {{40, 0}, 'a'}, {{60, 0}, 'a'}, {{80, 0}, 'a'}, {{100, 0}, 'a'}, {{120, 0}, 'a'}, {{140, 0}, 'a'}, {{160, 0}, 'a'}},
+                      {{{0, 1}, 'a'}, {{20, 1}, 'a'}, {{40, 1}, 'a'}, {{60, 1}, 'a'}, {{80, 1}, 'a'}, {{100, 1}, 'a'}, {{120, 1}, 'a'}, {{140, 1}, 'a'}, {{160, 1}, 'a'}},
+                      true}),
+    [](const ::testing::TestParamInfo<UiRebatchCase>& info) { return std::string(info.param.name); });
 
 TEST(RenderSystem, SkyIsDrawnAfterTheOpaqueGeometryAtTheFarPlaneAndBeforeBlendedGeometry) {
     RenderTestEngine t;

@@ -1,3 +1,4 @@
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -45,7 +47,7 @@ std::size_t CountOf(const std::vector<engine::UiQuad>& quads, const glm::vec4& c
 
 // What laying everything out from scratch draws now.
 std::vector<engine::UiQuad> FromScratch(testsupport::UiWorld& world) {
-    engine::UiSystem::NoteLayoutChange();
+    world.Ui().RemakeAllQuads();
     engine::UiDrawList list;
     world.Ui().BuildDrawList(list);
     return list.quads;
@@ -101,6 +103,181 @@ TEST(LayoutChange, AScrollViewShownClipsToItsViewportAsLaidOutInTheSameFrame) {
     EXPECT_EQ(CountOf(world.engine.UiDraw().quads, kRed), 1u);
     EXPECT_TRUE(SameQuads(world.engine.UiDraw().quads, FromScratch(world)));
 }
+
+TEST(LayoutChange, ARectanglePutOnAScreenPointIsDrawnThereWithoutALayoutPassAndALaterPassKeepsItThere) {
+    testsupport::UiWorld world;
+    engine::SceneObject* canvas = world.MakeCanvas();
+    engine::SceneObject* panel = world.MakeImage(canvas, "Panel", {200, 200}, {50, 0});
+    engine::SceneObject* marker = world.MakeImage(panel, "Marker", {20, 20});
+    marker->GetComponent<engine::Image>()->SetColor(kRed);
+    world.engine.RunFrame();
+    const std::uint64_t passes = world.Ui().LayoutPasses();
+
+    for (glm::vec2 point : {glm::vec2(100, 60), glm::vec2(130.5f, 700.25f)}) {
+        marker->GetComponent<engine::LayoutRect>()->SetScreenPosition(point);
+        world.engine.RunFrame();
+        EXPECT_NEAR(LeftOf(world.engine.UiDraw().quads, kRed), point.x - 10, 1e-3f);
+    }
+    EXPECT_EQ(world.Ui().LayoutPasses(), passes);
+    EXPECT_TRUE(SameQuads(world.engine.UiDraw().quads, FromScratch(world)));
+}
+
+// A faded group holding an image, and two images beside it.
+struct Scene {
+    explicit Scene(testsupport::UiWorld& world) {
+        canvas = world.MakeCanvas();
+        group = world.MakeRect(canvas, "Group", {200, 200}, {0, 200});
+        group->AddComponent<engine::CanvasGroup>();
+        inside = world.MakeImage(group, "Inside", {20, 20})->GetComponent<engine::Image>();
+        still = world.MakeImage(canvas, "Still", {20, 20}, {0, -200})->GetComponent<engine::Image>();
+        other = world.MakeImage(canvas, "Other", {20, 20}, {100, -200})->GetComponent<engine::Image>();
+    }
+    engine::SceneObject* canvas;
+    engine::SceneObject* group;
+    engine::Image* inside;
+    engine::Image* still;
+    engine::Image* other;
+};
+
+struct ReuseCase {
+    const char* name;
+    std::function<void(Scene&)> change;  // made in the frame of a whole layout pass
+    std::vector<const char*> remade;      // of Inside, Still, Other
+};
+
+void PrintTo(const ReuseCase& c, std::ostream* os) { *os << c.name; }
+
+class QuadReuse : public ::testing::TestWithParam<ReuseCase> {};
+
+TEST_P(QuadReuse, AWholeLayoutPassRemakesTheQuadsOfWhatChangedAndKeepsTheRest) {
+    testsupport::UiWorld world;
+    Scene scene(world);
+    world.engine.RunFrame();
+    const std::uint64_t passes = world.Ui().LayoutPasses();
+    std::vector<engine::Image*> images{scene.inside, scene.still, scene.other};
+    std::vector<std::uint64_t> builds;
+    for (engine::Image* image : images) builds.push_back(image->QuadBuilds());
+
+    GetParam().change(scene);
+    world.MakeImage(scene.canvas, "Added", {5, 5}, {-100, 0});  // the hierarchy changes: a whole pass
+    world.engine.RunFrame();
+
+    EXPECT_EQ(world.Ui().LayoutPasses(), passes + 1);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        bool remade = std::find_if(GetParam().remade.begin(), GetParam().remade.end(), [&](const char* name) {
+                          return images[i]->Owner().Name() == name;
+                      }) != GetParam().remade.end();
+        EXPECT_EQ(images[i]->QuadBuilds(), builds[i] + (remade ? 1 : 0)) << images[i]->Owner().Name();
+    }
+    EXPECT_TRUE(SameQuads(world.engine.UiDraw().quads, FromScratch(world)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuadReuse,
+    ::testing::Values(
+        ReuseCase{"NothingElse", [](Scene&) {}, {}},
+        ReuseCase{"AColour", [](Scene& s) { s.other->SetColor(kRed); }, {"Other"}},
+        ReuseCase{"AGroupsOpacity", [](Scene& s) { s.group->GetComponent<engine::CanvasGroup>()->SetAlpha(0.5f); },
+                  {"Inside"}},
+        ReuseCase{"AParentsPlace",
+                  [](Scene& s) { s.group->GetComponent<engine::LayoutRect>()->SetAnchoredPosition({30, 200}); },
+                  {"Inside"}},
+        ReuseCase{"ASize", [](Scene& s) { s.still->Rect()->SetSizeDelta({40, 20}); }, {"Still"}},
+        ReuseCase{"AParent", [](Scene& s) { s.other->Owner().SetParent(s.group, false); }, {"Other"}},
+        ReuseCase{"ATurn", [](Scene& s) { s.still->Node().SetLocalEulerDegrees({0, 0, 30}); }, {"Still"}}),
+    [](const ::testing::TestParamInfo<ReuseCase>& info) { return std::string(info.param.name); });
+
+struct PatchCase {
+    const char* name;
+    std::function<void(Scene&)> change;
+    std::vector<engine::UiDrawList::Span> patched;  // empty: the list is written whole
+};
+
+void PrintTo(const PatchCase& c, std::ostream* os) { *os << c.name; }
+
+class DrawListPatch : public ::testing::TestWithParam<PatchCase> {};
+
+TEST_P(DrawListPatch, QuadsRemadeAsManyAsBeforeAreRewrittenInPlaceAndNamedElseTheListIsWrittenWhole) {
+    testsupport::UiWorld world;
+    Scene scene(world);
+    world.engine.RunFrame();
+    const std::uint64_t revision = world.engine.UiDraw().revision;
+
+    GetParam().change(scene);
+    world.engine.RunFrame();
+
+    const engine::UiDrawList& list = world.engine.UiDraw();
+    EXPECT_NE(list.revision, revision);
+    EXPECT_EQ(list.patchOf, GetParam().patched.empty() ? 0u : revision);
+    ASSERT_EQ(list.patched.size(), GetParam().patched.size());
+    for (std::size_t i = 0; i < list.patched.size(); ++i) {
+        EXPECT_EQ(list.patched[i].first, GetParam().patched[i].first);
+        EXPECT_EQ(list.patched[i].count, GetParam().patched[i].count);
+    }
+    EXPECT_TRUE(SameQuads(list.quads, FromScratch(world)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawListPatch,
+    ::testing::Values(
+        // Draw order: Inside, Still, Other.
+        PatchCase{"ATurn", [](Scene& s) { s.still->Node().SetLocalEulerDegrees({0, 0, 30}); }, {{1, 1}}},
+        PatchCase{"AColour", [](Scene& s) { s.other->SetColor(kRed); }, {{2, 1}}},
+        PatchCase{"AGroupsOpacity", [](Scene& s) { s.group->GetComponent<engine::CanvasGroup>()->SetAlpha(0.5f); }, {{0, 1}}},
+        PatchCase{"NoQuadLeft", [](Scene& s) { s.other->SetColor({1, 1, 1, 0}); }, {}},
+        PatchCase{"AnImageHidden", [](Scene& s) { s.still->SetEnabled(false); }, {}}),
+    [](const ::testing::TestParamInfo<PatchCase>& info) { return std::string(info.param.name); });
+
+struct ArrangerCase {
+    const char* name;
+    // Makes the row's layout group active on a canvas that had none active (frames may pass).
+    std::function<void(testsupport::UiWorld&, engine::SceneObject& row)> activate;
+};
+
+void PrintTo(const ArrangerCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstArranger : public ::testing::TestWithParam<ArrangerCase> {};
+
+TEST_P(FirstArranger, ALayoutGroupThatBecomesTheOnlyActiveOnePlacesItsChildrenInThatFrame) {
+    testsupport::UiWorld world;
+    engine::SceneObject* canvas = world.MakeCanvas();
+    engine::SceneObject* row = world.MakeRect(canvas, "Row", {400, 50});
+    world.MakeImage(row, "First", {20, 20})->GetComponent<engine::Image>()->SetColor(kRed);
+    world.MakeImage(row, "Second", {20, 20})->GetComponent<engine::Image>()->SetColor(kBlue);
+    world.engine.RunFrame();
+    // Without a group both sit on the row's centre.
+    ASSERT_FLOAT_EQ(LeftOf(world.engine.UiDraw().quads, kRed), LeftOf(world.engine.UiDraw().quads, kBlue));
+
+    GetParam().activate(world, *row);
+    world.engine.RunFrame();
+    const auto& quads = world.engine.UiDraw().quads;
+    EXPECT_NEAR(LeftOf(quads, kBlue), LeftOf(quads, kRed) + 30, 1e-3f);
+    EXPECT_TRUE(SameQuads(quads, FromScratch(world)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstArranger,
+    ::testing::Values(
+        ArrangerCase{"Added",
+                     [](testsupport::UiWorld&, engine::SceneObject& row) {
+                         row.AddComponent<engine::HorizontalLayoutGroup>()->SetSpacing(10);
+                     }},
+        ArrangerCase{"Enabled",
+                     [](testsupport::UiWorld& world, engine::SceneObject& row) {
+                         auto* group = row.AddComponent<engine::HorizontalLayoutGroup>();
+                         group->SetSpacing(10);
+                         group->SetEnabled(false);
+                         world.engine.RunFrame();
+                         group->SetEnabled(true);
+                     }},
+        ArrangerCase{"ShownWithItsObject",
+                     [](testsupport::UiWorld& world, engine::SceneObject& row) {
+                         row.SetActive(false);
+                         row.AddComponent<engine::HorizontalLayoutGroup>()->SetSpacing(10);
+                         world.engine.RunFrame();
+                         row.SetActive(true);
+                     }}),
+    [](const ::testing::TestParamInfo<ArrangerCase>& info) { return std::string(info.param.name); });
 
 // A canvas with a row (a label, then a red tail, placed by a layout group) and a green panel
 // holding a blue image.
