@@ -68,8 +68,13 @@ void PositionNode::SetLocalEulerDegrees(const glm::vec3& degrees) {
 
 const glm::mat4& PositionNode::LocalToWorld() const {
     if (m_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                          glm::scale(glm::mat4(1.0f), m_localScale);
+        // Translation * rotation * scale written out: the same numbers as the three-matrix
+        // product, without its two multiplications by matrices that are mostly identity.
+        glm::mat4 local = glm::mat4_cast(m_localRotation);
+        local[0] *= m_localScale.x;
+        local[1] *= m_localScale.y;
+        local[2] *= m_localScale.z;
+        local[3] = glm::vec4(m_localPosition, 1.0f);
         m_localToWorld = m_parent ? m_parent->LocalToWorld() * local : local;
         m_dirty = false;
         m_inverseStale = true;
