@@ -15,6 +15,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tasks/TaskScheduler.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -141,9 +142,10 @@ private:
 
     // Every live component in creation order; destroyed ones leave a null until compaction.
     std::vector<Component*> m_components;
-    // Those of them whose type has a frame hook, in the same order: the per-frame passes walk
-    // these, so objects that only sit in the scene (static meshes, colliders) cost no frame time.
-    std::vector<Component*> m_hookedComponents;
+    // For each frame hook (physics step, frame, late frame: bit order), those of them whose type
+    // has it, in the same order: each pass walks its own list, so objects that only sit in the
+    // scene (static meshes, colliders) and hooks a type leaves empty cost no frame time.
+    std::array<std::vector<Component*>, Component::kFrameHookCount> m_hookedComponents;
     std::size_t m_componentCount = 0;
     bool m_componentsHaveGaps = false;
     std::vector<Handle<Component>> m_firstFramePending;

@@ -171,8 +171,13 @@ void PositionNode::MarkDirty(bool moved) {
 }
 
 void PositionNode::MarkSubtreeDirty(bool moved) {
+    const bool wasDirty = m_dirty;
     m_dirty = true;
     if (moved && !m_listeners.empty()) TellListeners();
+    // Below a node that was dirty everything is dirty already; only listeners there still need
+    // telling (a car moved several times a frame has many children and rarely any).
+    const bool listenersBelow = m_listenersBelow > static_cast<std::int64_t>(m_listeners.size());
+    if (wasDirty && (!moved || !listenersBelow)) return;
     for (PositionNode* child : m_children) {
         // Below a dirty child everything is dirty already; only listeners there still need telling.
         if (child->m_dirty && (!moved || child->m_listenersBelow == 0)) continue;
