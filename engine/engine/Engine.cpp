@@ -258,6 +258,17 @@ SceneObject* Engine::Instantiate(const std::string& templatePath, SceneObject* p
     return objectTemplate ? Instantiate(*objectTemplate, parent) : nullptr;
 }
 
+void Engine::RememberSystemType(const std::type_info& type, EngineSystem* system) {
+    // A type added again replaces its system, as in the map.
+    for (auto& [known, added] : m_systemTypes) {
+        if (known == &type) {
+            added = system;
+            return;
+        }
+    }
+    m_systemTypes.emplace_back(&type, system);
+}
+
 void Engine::RegisterComponent(Component& component) {
     component.m_engineIndex = m_components.size();
     m_components.push_back(&component);
