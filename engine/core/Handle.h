@@ -24,8 +24,10 @@ public:
     Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
     T* Get() const {
-        auto cell = m_cell.lock();
-        if (!cell || cell->target == nullptr) return nullptr;
+        // Handles are read on the main thread, where their targets are destroyed too: a cell
+        // that has not expired is alive, so it is read without taking a reference to it (a
+        // lock would cost two atomic operations on every read).
+        if (m_cell.expired() || m_liveCell->target == nullptr) return nullptr;
         return m_object;
     }
     T* operator->() const { return Get(); }
@@ -38,6 +40,7 @@ public:
 
 private:
     std::weak_ptr<LifeCell> m_cell;
+    LifeCell* m_liveCell = nullptr;  // m_cell's cell, read only while m_cell has not expired
     T* m_object = nullptr;
 };
 
@@ -58,7 +61,9 @@ private:
 template <typename T>
 Handle<T>::Handle(T* object) {
     if (object == nullptr) return;
-    m_cell = static_cast<const Object*>(object)->Cell();
+    const std::shared_ptr<LifeCell>& cell = static_cast<const Object*>(object)->Cell();
+    m_cell = cell;
+    m_liveCell = cell.get();
     m_object = object;
 }
 

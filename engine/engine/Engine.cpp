@@ -4,11 +4,15 @@
 #include "engine/engine/EngineTypes.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 
 namespace {
 Engine* s_current = nullptr;
+
+// The list of a frame hook's bit: physics step, frame, late frame.
+std::size_t HookList(std::uint8_t frameHook) { return static_cast<std::size_t>(std::countr_zero(frameHook)); }
 }  // namespace
 
 Engine::Engine(EngineOptions options)
@@ -112,14 +116,14 @@ void Engine::RunPhysicsSteps() {
 
 template <typename Hook>
 void Engine::CallComponents(Hook hook, std::uint8_t frameHook) {
-    // Components added during the pass wait for the next one; destroyed ones are skipped, and
-    // so are those whose type leaves this hook empty.
-    const std::vector<Component*>& components = frameHook != 0 ? m_hookedComponents : m_components;
+    // Components added during the pass wait for the next one; destroyed ones are skipped. A
+    // frame hook's pass walks only the components whose type has that hook.
+    const std::vector<Component*>& components =
+        frameHook != 0 ? m_hookedComponents[HookList(frameHook)] : m_components;
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components[i];
-        if (component == nullptr || (frameHook != 0 && (component->m_frameHooks & frameHook) == 0)) continue;
-        if (!component->m_started || !component->IsActiveAndEnabled()) continue;
+        if (component == nullptr || !component->m_started || !component->IsActiveAndEnabled()) continue;
         (component->*hook)();
     }
 }
@@ -169,8 +173,11 @@ void Engine::CompactComponents() {
     if (!m_componentsHaveGaps) return;
     std::erase(m_components, nullptr);
     for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_engineIndex = i;
-    std::erase(m_hookedComponents, nullptr);
-    for (std::size_t i = 0; i < m_hookedComponents.size(); ++i) m_hookedComponents[i]->m_hookedIndex = i;
+    for (std::size_t list = 0; list < m_hookedComponents.size(); ++list) {
+        std::vector<Component*>& hooked = m_hookedComponents[list];
+        std::erase(hooked, nullptr);
+        for (std::size_t i = 0; i < hooked.size(); ++i) hooked[i]->m_hookedIndex[list] = i;
+    }
     m_componentsHaveGaps = false;
 }
 
@@ -251,12 +258,24 @@ SceneObject* Engine::Instantiate(const std::string& templatePath, SceneObject* p
     return objectTemplate ? Instantiate(*objectTemplate, parent) : nullptr;
 }
 
+void Engine::RememberSystemType(const std::type_info& type, EngineSystem* system) {
+    // A type added again replaces its system, as in the map.
+    for (auto& [known, added] : m_systemTypes) {
+        if (known == &type) {
+            added = system;
+            return;
+        }
+    }
+    m_systemTypes.emplace_back(&type, system);
+}
+
 void Engine::RegisterComponent(Component& component) {
     component.m_engineIndex = m_components.size();
     m_components.push_back(&component);
-    if (component.m_frameHooks != 0) {
-        component.m_hookedIndex = m_hookedComponents.size();
-        m_hookedComponents.push_back(&component);
+    for (std::size_t list = 0; list < m_hookedComponents.size(); ++list) {
+        if ((component.m_frameHooks & (1u << list)) == 0) continue;
+        component.m_hookedIndex[list] = m_hookedComponents[list].size();
+        m_hookedComponents[list].push_back(&component);
     }
     ++m_componentCount;
 }
@@ -268,8 +287,11 @@ void Engine::UnregisterComponent(Component& component) {
         m_componentsHaveGaps = true;
         --m_componentCount;
     }
-    std::size_t hooked = component.m_hookedIndex;
-    if (hooked < m_hookedComponents.size() && m_hookedComponents[hooked] == &component) m_hookedComponents[hooked] = nullptr;
+    for (std::size_t list = 0; list < m_hookedComponents.size(); ++list) {
+        std::vector<Component*>& hooked = m_hookedComponents[list];
+        std::size_t slot = component.m_hookedIndex[list];
+        if (slot < hooked.size() && hooked[slot] == &component) hooked[slot] = nullptr;
+    }
 }
 
 void Engine::RequestFirstFrame(Component& component) {

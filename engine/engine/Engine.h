@@ -15,10 +15,13 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tasks/TaskScheduler.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -94,12 +97,19 @@ public:
         auto system = std::make_unique<S>(std::forward<Args>(args)...);
         S& raw = *system;
         m_systemsByType[std::type_index(typeid(S))] = system.get();
+        RememberSystemType(typeid(S), system.get());
         m_systems.push_back(std::move(system));
         return raw;
     }
     template <typename S>
     S* System() const {
-        auto it = m_systemsByType.find(std::type_index(typeid(S)));
+        // Asked many times a frame: the type's own type_info is found by address among the
+        // few systems; the map, which compares type names, answers the rest.
+        const std::type_info& type = typeid(S);
+        for (const auto& [known, system] : m_systemTypes) {
+            if (known == &type) return static_cast<S*>(system);
+        }
+        auto it = m_systemsByType.find(std::type_index(type));
         return it == m_systemsByType.end() ? nullptr : static_cast<S*>(it->second);
     }
 
@@ -119,6 +129,7 @@ private:
     void RunFirstFrameHooks();
     void FlushDestruction();
     void CompactComponents();
+    void RememberSystemType(const std::type_info& type, EngineSystem* system);
 
     std::filesystem::path m_assetsRoot;
     std::filesystem::path m_dataDir;
@@ -138,12 +149,14 @@ private:
     UiDrawList m_uiDraw;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::map<std::type_index, EngineSystem*> m_systemsByType;
+    std::vector<std::pair<const std::type_info*, EngineSystem*>> m_systemTypes;  // as added, by address
 
     // Every live component in creation order; destroyed ones leave a null until compaction.
     std::vector<Component*> m_components;
-    // Those of them whose type has a frame hook, in the same order: the per-frame passes walk
-    // these, so objects that only sit in the scene (static meshes, colliders) cost no frame time.
-    std::vector<Component*> m_hookedComponents;
+    // For each frame hook (physics step, frame, late frame: bit order), those of them whose type
+    // has it, in the same order: each pass walks its own list, so objects that only sit in the
+    // scene (static meshes, colliders) and hooks a type leaves empty cost no frame time.
+    std::array<std::vector<Component*>, Component::kFrameHookCount> m_hookedComponents;
     std::size_t m_componentCount = 0;
     bool m_componentsHaveGaps = false;
     std::vector<Handle<Component>> m_firstFramePending;

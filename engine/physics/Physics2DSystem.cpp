@@ -48,7 +48,9 @@ void Physics2DSystem::OnStepWorld(Engine&, float stepSeconds) {
     FlushPending();
     SyncFromNodes();
     for (auto& body : m_bodies) body->velocityBefore = ToGlm(body->body->GetLinearVelocity());
-    m_world->Step(stepSeconds, kVelocityIterations, kPositionIterations);
+    // A world without bodies has nothing to move or touch (a 3D game's usual case); stepping it
+    // would still time its phases. New contacts and joints start from no impulse either way.
+    if (m_world->GetBodyCount() > 0) m_world->Step(stepSeconds, kVelocityIterations, kPositionIterations);
     WriteSteppedPoses();
     CollectTouches();
 }

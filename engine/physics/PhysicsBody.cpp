@@ -11,6 +11,18 @@ PhysicsBody::PhysicsBody() {
     current.setIdentity();
 }
 
+void PhysicsBody::SetPoses(const btTransform& pose) {
+    previous = current = pose;
+    previousRotation = currentRotation = pose.getRotation();
+}
+
+void PhysicsBody::AdvancePose(const btTransform& pose) {
+    previous = current;
+    previousRotation = currentRotation;
+    current = pose;
+    currentRotation = pose.getRotation();
+}
+
 PhysicsBody::~PhysicsBody() {
     body.reset();  // the body goes before the shapes it uses
     compound.reset();

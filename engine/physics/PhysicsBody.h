@@ -55,8 +55,14 @@ public:
     std::unique_ptr<btRigidBody> body;
     glm::vec3 offsetLocal{0.0f};   // from the node's origin to the body's origin, in the node's axes (metres)
     std::uint64_t nodeVersion = 0; // the node's version when last read or written by physics
+    // Both poses at once (a body placed or teleported); then one pose per step.
+    void SetPoses(const btTransform& pose);
+    void AdvancePose(const btTransform& pose);
     btTransform previous;          // pose before the last step, for drawing in between
     btTransform current;           // pose after the last step
+    // Their rotations, taken from the matrices once per pose rather than on every read.
+    btQuaternion previousRotation = btQuaternion::getIdentity();
+    btQuaternion currentRotation = btQuaternion::getIdentity();
     glm::vec3 velocityBefore{0.0f};  // linear velocity before the last step's collisions (m/s)
     bool inWorld = false;
     bool dirty = true;             // children changed: rebuild before the next step

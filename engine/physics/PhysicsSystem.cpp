@@ -31,8 +31,10 @@ btTransform NodePose(const SceneObject& object, const glm::vec3& offsetLocal) {
     return ToBullet(position + rotation * offsetLocal, rotation);
 }
 
-void WritePose(SceneObject& object, const btTransform& pose, const glm::vec3& offsetLocal) {
-    glm::quat rotation = ToGlm(pose.getRotation());
+// rotationOfPose: pose.getRotation(), when the caller has it already.
+void WritePose(SceneObject& object, const btTransform& pose, const btQuaternion& rotationOfPose,
+               const glm::vec3& offsetLocal) {
+    glm::quat rotation = ToGlm(rotationOfPose);
     object.Node().SetPositionAndRotation(ToGlm(pose.getOrigin()) - rotation * offsetLocal, rotation);
 }
 
@@ -97,8 +99,8 @@ void PhysicsSystem::WriteInterpolatedPoses(float alpha) {
         if (record->object->Node().Version() != record->nodeVersion) continue;
         btTransform drawn;
         drawn.setOrigin(record->previous.getOrigin().lerp(record->current.getOrigin(), alpha));
-        drawn.setRotation(record->previous.getRotation().slerp(record->current.getRotation(), alpha));
-        WritePose(*record->object, drawn, record->offsetLocal);
+        drawn.setRotation(record->previousRotation.slerp(record->currentRotation, alpha));
+        WritePose(*record->object, drawn, drawn.getRotation(), record->offsetLocal);
         record->nodeVersion = record->object->Node().Version();
     }
     m_interpolated = true;
@@ -111,7 +113,7 @@ void PhysicsSystem::RestoreSteppedPoses() {
         if (record->kind != PhysicsBody::Kind::Dynamic || !record->inWorld) continue;
         // An object moved by code since the drawn pose was written keeps that move (a teleport).
         if (record->object->Node().Version() != record->nodeVersion) continue;
-        WritePose(*record->object, record->current, record->offsetLocal);
+        WritePose(*record->object, record->current, record->currentRotation, record->offsetLocal);
         record->nodeVersion = record->object->Node().Version();
     }
 }
@@ -140,7 +142,7 @@ void PhysicsSystem::SyncFromNode(PhysicsBody& record) {
     if (record.kind == PhysicsBody::Kind::Static) {
         World().updateSingleAabb(&body);
     } else {
-        record.previous = record.current = pose;
+        record.SetPoses(pose);
         body.activate(true);
     }
 }
@@ -155,9 +157,8 @@ void PhysicsSystem::RecordVelocities() {
 void PhysicsSystem::WriteSteppedPoses() {
     for (PhysicsBody* record : m_movingBodies) {
         if (record->kind != PhysicsBody::Kind::Dynamic || !record->inWorld) continue;
-        record->previous = record->current;
-        record->current = record->body->getWorldTransform();
-        WritePose(*record->object, record->current, record->offsetLocal);
+        record->AdvancePose(record->body->getWorldTransform());
+        WritePose(*record->object, record->current, record->currentRotation, record->offsetLocal);
         record->nodeVersion = record->object->Node().Version();
     }
 }

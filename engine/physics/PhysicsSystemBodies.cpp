@@ -256,7 +256,7 @@ void PhysicsSystem::Rebuild(PhysicsBody& record) {
     btTransform pose = PoseOf(root, record.offsetLocal);
     record.body->setWorldTransform(pose);
     record.body->setInterpolationWorldTransform(pose);
-    record.previous = record.current = pose;
+    record.SetPoses(pose);
     record.nodeVersion = root.Node().Version();
     record.dirty = false;
     AddToWorld(record);

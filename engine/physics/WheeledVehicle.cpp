@@ -238,8 +238,6 @@ void WheeledVehicle::AfterStep() {
 void WheeledVehicle::PlaceWheelObjects() {
     // Placed from the stepped chassis pose; the chassis object's node holds that pose now.
     const PositionNode& car = Node();
-    glm::vec3 carPosition = car.Position();
-    glm::quat carRotation = car.Rotation();
     for (int i = 0; i < kWheelCount; ++i) {
         SceneObject* wheel = m_wheels[static_cast<std::size_t>(i)].Get();
         if (wheel == nullptr) continue;
@@ -255,7 +253,9 @@ void WheeledVehicle::PlaceWheelObjects() {
             // A wheel right below an unscaled car: its local pose is the car-frame one (no inverse).
             node.SetLocalPositionAndRotation(center, turned);
         } else {
-            node.SetPositionAndRotation(carPosition + carRotation * center, carRotation * turned);
+            // Read per wheel: the car's world pose is derived only when a wheel needs it.
+            glm::quat carRotation = car.Rotation();
+            node.SetPositionAndRotation(car.Position() + carRotation * center, carRotation * turned);
         }
     }
 }

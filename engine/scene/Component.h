@@ -3,6 +3,7 @@
 #include "engine/core/Handle.h"
 #include "engine/tasks/FrameTask.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,6 +63,7 @@ public:
     // through Make): the engine's passes skip components whose hook would do nothing.
     static constexpr std::uint8_t kPhysicsStepHook = 1, kFrameHook = 2, kLateFrameHook = 4,
                                   kAllFrameHooks = kPhysicsStepHook | kFrameHook | kLateFrameHook;
+    static constexpr std::size_t kFrameHookCount = 3;
     std::uint8_t FrameHooks() const { return m_frameHooks; }
 
     // Hooks.
@@ -97,7 +99,7 @@ private:
     bool m_hearsCameraDraws = true;
     std::uint8_t m_frameHooks = kAllFrameHooks;
     std::size_t m_engineIndex = 0;  // slot in the engine's component list
-    std::size_t m_hookedIndex = 0;  // slot in the engine's list of components with frame hooks
+    std::array<std::size_t, kFrameHookCount> m_hookedIndex{};  // slots in the engine's lists per frame hook
 };
 
 // True when T or one of its bases below Component declares OnBeforeCameraDraw. The member

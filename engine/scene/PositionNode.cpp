@@ -68,8 +68,13 @@ void PositionNode::SetLocalEulerDegrees(const glm::vec3& degrees) {
 
 const glm::mat4& PositionNode::LocalToWorld() const {
     if (m_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                          glm::scale(glm::mat4(1.0f), m_localScale);
+        // Translation * rotation * scale written out: the same numbers as the three-matrix
+        // product, without its two multiplications by matrices that are mostly identity.
+        glm::mat4 local = glm::mat4_cast(m_localRotation);
+        local[0] *= m_localScale.x;
+        local[1] *= m_localScale.y;
+        local[2] *= m_localScale.z;
+        local[3] = glm::vec4(m_localPosition, 1.0f);
         m_localToWorld = m_parent ? m_parent->LocalToWorld() * local : local;
         m_dirty = false;
         m_inverseStale = true;
@@ -166,8 +171,13 @@ void PositionNode::MarkDirty(bool moved) {
 }
 
 void PositionNode::MarkSubtreeDirty(bool moved) {
+    const bool wasDirty = m_dirty;
     m_dirty = true;
     if (moved && !m_listeners.empty()) TellListeners();
+    // Below a node that was dirty everything is dirty already; only listeners there still need
+    // telling (a car moved several times a frame has many children and rarely any).
+    const bool listenersBelow = m_listenersBelow > static_cast<std::int64_t>(m_listeners.size());
+    if (wasDirty && (!moved || !listenersBelow)) return;
     for (PositionNode* child : m_children) {
         // Below a dirty child everything is dirty already; only listeners there still need telling.
         if (child->m_dirty && (!moved || child->m_listenersBelow == 0)) continue;

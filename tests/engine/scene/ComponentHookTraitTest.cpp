@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,64 @@ TEST(ComponentHookTrait, PassesCallExactlyTheHooksATypeOverrides) {
     EXPECT_EQ(attached->frames, 6);
     EXPECT_EQ(late->lateFrames, 6);
     EXPECT_EQ(late->steps, 5);
+}
+
+// Writes which hook reached it, and under which name, into a shared log.
+struct Logger : Component {
+    void OnPhysicsStep() override { log->push_back("step " + name); }
+    void OnFrame() override { log->push_back("frame " + name); }
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+};
+struct LateLogger : Component {
+    void OnLateFrame() override { log->push_back("late " + name); }
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+};
+
+TEST(ComponentHookTrait, EachPassCallsItsComponentsInCreationOrderAlsoAfterOthersWereDestroyed) {
+    testing_support::TempAssets assets;
+    auto engine = testing_support::MakeEngine(assets.Root());
+    static_cast<engine::HeadlessPlatform&>(engine->GetPlatform()).SetFrameSeconds(0.02f);
+    std::vector<std::string> log;
+    std::vector<Component*> made;
+    engine::SceneObject* object = engine->CreateObject("Object");
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        bool late = std::string(name) == "b" || std::string(name) == "d";
+        if (late) {
+            auto* component = object->AddComponent<LateLogger>();
+            component->log = &log;
+            component->name = name;
+            made.push_back(component);
+        } else {
+            auto* component = object->AddComponent<Logger>();
+            component->log = &log;
+            component->name = name;
+            made.push_back(component);
+        }
+    }
+    engine->RunFrame();
+    // Destroyed one at a time, with the lists closed up in between.
+    struct Case {
+        int destroy;
+        std::vector<std::string> frame;
+    };
+    const Case cases[] = {
+        {-1, {"step a", "step c", "step e", "frame a", "frame c", "frame e", "late b", "late d"}},
+        {2, {"step a", "step e", "frame a", "frame e", "late b", "late d"}},
+        {1, {"step a", "step e", "frame a", "frame e", "late d"}},
+        {4, {"step a", "frame a", "late d"}},
+        {3, {"step a", "frame a"}},
+    };
+    for (const Case& c : cases) {
+        if (c.destroy >= 0) {
+            made[static_cast<std::size_t>(c.destroy)]->Destroy();
+            engine->RunFrame();  // the destruction takes effect at this frame's end
+        }
+        log.clear();
+        engine->RunFrame();
+        EXPECT_EQ(log, c.frame) << "after destroying " << c.destroy;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <set>
@@ -101,6 +102,38 @@ TEST_F(PositionNodeTest, AMovedObjectHearsItsNewParentAndNotItsOldOne) {
     EXPECT_EQ(listener.moves, heard + 1);
     ExpectNear(moved->Node().Position(), {0, 0, 8});
     moved->Node().RemoveListener(listener);
+}
+
+TEST_F(PositionNodeTest, AWorldMatrixIsExactlyTheProductOfEachLevelsTranslationRotationAndScale) {
+    struct Level {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    const Level levels[] = {
+        {{12.5f, -0.25f, 300.1f}, glm::angleAxis(0.7f, glm::normalize(glm::vec3(0.2f, 1, -0.4f))), {1, 1, 1}},
+        {{-1.3f, 0.75f, 2.2f}, glm::angleAxis(-2.9f, glm::vec3(0, 1, 0)), {2, 0.5f, 3}},
+        {{0.1f, 0.2f, -0.3f}, glm::angleAxis(1.1f, glm::normalize(glm::vec3(1, 0.3f, 0.5f))), {-1, 1.5f, 0.25f}},
+    };
+    engine::Engine& e = MakeEngine();
+    engine::SceneObject* object = nullptr;
+    glm::mat4 expected(1.0f);
+    for (const Level& level : levels) {
+        object = e.CreateObject("Level", object);
+        object->Node().SetLocalPosition(level.position);
+        object->Node().SetLocalRotation(level.rotation);
+        object->Node().SetLocalScale(level.scale);
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), level.position) *
+                          glm::mat4_cast(object->Node().LocalRotation()) * glm::scale(glm::mat4(1.0f), level.scale);
+        expected = expected * local;
+        const glm::mat4& world = object->Node().LocalToWorld();
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) {
+                // Equal to the last bit: physics reads these poses, and runs must repeat exactly.
+                EXPECT_EQ(world[column][row], expected[column][row]) << "column " << column << " row " << row;
+            }
+        }
+    }
 }
 
 }  // namespace
