@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/content/FieldCodec.h"
+#include "engine/content/SceneBlueprint.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,19 @@ namespace engine {
 class ContentLoader;
 
 enum class LoadSceneMode { Single, Additive };
+
+// A scene of the build's list as last read and digested: such scenes come back again and
+// again, and are digested again only when their text changed.
+struct KeptScene {
+    std::shared_ptr<const std::string> text;
+    std::shared_ptr<const SceneBlueprint> blueprint;
+};
+
+// A scene file as read: its text, and its parsed description unless the text was the kept one.
+struct SceneFileRead {
+    std::shared_ptr<const std::string> text;
+    std::optional<Json> description;
+};
 
 // One asynchronous scene load. The file is read and parsed in the background (progress up
 // to 0.9); the objects are built and activated on the main thread at a frame boundary, once
@@ -46,8 +61,9 @@ private:
     std::string m_error;
     bool m_allowActivation = true;
     int m_headlessReadFramesLeft = 1;  // frame boundaries until a deterministic read
-    std::future<Json> m_reading;
-    std::optional<Json> m_description;
+    KeptScene m_kept;  // what the build's list kept of this scene when the load was requested
+    std::future<SceneFileRead> m_reading;
+    std::optional<SceneFileRead> m_read;
     Scene* m_scene = nullptr;
 };
 
@@ -130,8 +146,11 @@ private:
         return nullptr;
     }
     void FinishReading(SceneLoadOperation& operation);
+    std::future<SceneFileRead> StartReading(const std::string& path, std::shared_ptr<const std::string> kept) const;
+    KeptScene KeptOf(const std::string& path) const;
     void Fail(SceneLoadOperation& operation, std::string error);
     void Activate(SceneLoadOperation& operation);
+    std::shared_ptr<const SceneBlueprint> Digested(SceneLoadOperation& operation);
 
     std::filesystem::path m_assetsRoot;
     std::vector<std::string> m_buildScenes;
@@ -143,6 +162,7 @@ private:
     std::vector<std::unique_ptr<Scene>> m_scenes;
     Scene* m_active = nullptr;
     std::vector<std::shared_ptr<SceneLoadOperation>> m_pending;
+    std::map<std::string, KeptScene> m_keptScenes;  // by scene path
     std::uint64_t m_hierarchyRevision = 0;
 };
 

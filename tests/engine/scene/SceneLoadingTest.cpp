@@ -12,6 +12,8 @@ struct Marker : engine::Component {
     void OnDestroyed() override { ++g_destroyed; }
 };
 
+struct Later : engine::Component {};
+
 class SceneLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,6 +126,40 @@ TEST_F(SceneLoadingTest, FindFirstSkipsInactiveObjectsAndSearchesKeptAliveFirst)
     EXPECT_EQ(&engine->Scenes().FindFirst<Marker>()->Owner(), kept);
     kept->SetActive(false);
     EXPECT_EQ(engine->Scenes().FindFirst<Marker>()->Owner().Name(), "InA");
+}
+
+TEST_F(SceneLoadingTest, AListedSceneLoadedAgainFollowsItsFileAndTheRegisteredTypes) {
+    engine::LogCapture log;
+    auto load = [this] {
+        auto operation = engine->Scenes().LoadAsync(0);
+        engine->RunFrame();
+        return operation;
+    };
+    ASSERT_FALSE(load()->Failed());
+    ASSERT_NE(Find("InA"), nullptr);
+
+    // The same length, another name: nothing of the first read may show.
+    assets.Write("Scenes/A.json", R"({"objects": [{"name": "InX", "components": [{"type": "Marker"}]},
+                                                   {"name": "Shared", "children": [{"name": "Manager"}]}]})");
+    ASSERT_FALSE(load()->Failed());
+    EXPECT_NE(Find("InX"), nullptr);
+    EXPECT_EQ(Find("InA"), nullptr);
+
+    // A broken file fails each load, with one error each time.
+    assets.Write("Scenes/A.json", R"({"objects": [{"name": "InA", "components": [{"type": "Later"}]}]})");
+    const std::vector<std::string> unknown{"Scenes/A.json: object 'InA', component 'Later': unknown component type"};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        log.Clear();
+        EXPECT_TRUE(load()->Failed()) << attempt;
+        EXPECT_EQ(log.Texts(engine::LogKind::Error), unknown) << attempt;
+    }
+    EXPECT_NE(Find("InX"), nullptr);
+
+    // The same text builds once its type is registered.
+    engine->Registry().Register<Later>("Later");
+    EXPECT_FALSE(load()->Failed());
+    EXPECT_NE(Find("InA"), nullptr);
+    EXPECT_EQ(Find("InX"), nullptr);
 }
 
 }  // namespace
