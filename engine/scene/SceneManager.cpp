@@ -61,10 +61,32 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(const std::string& p
     operation->m_headlessReadFramesLeft = m_headlessReadFrames;
     auto found = std::find(m_buildScenes.begin(), m_buildScenes.end(), path);
     if (found != m_buildScenes.end()) operation->m_buildIndex = static_cast<int>(found - m_buildScenes.begin());
-    operation->m_kept = KeptOf(path);
-    if (!m_deterministic) operation->m_reading = StartReading(path, operation->m_kept.text);
+    if (m_deterministic) {
+        operation->m_kept = KeptOf(path);
+    } else if (auto ahead = m_readingAhead.find(path); ahead != m_readingAhead.end()) {
+        operation->m_kept = std::move(ahead->second.kept);
+        operation->m_reading = std::move(ahead->second.reading);
+        m_readingAhead.erase(ahead);
+        FinishReading(*operation);  // a read already done reports 0.9 in the frame of the request
+    } else {
+        operation->m_kept = KeptOf(path);
+        operation->m_reading = StartReading(path, operation->m_kept.text);
+    }
     m_pending.push_back(operation);
     return operation;
+}
+
+void SceneManager::ReadAhead(const std::string& path) {
+    if (m_deterministic || m_readingAhead.contains(path)) return;
+    KeptScene kept = KeptOf(path);
+    std::future<SceneFileRead> reading = StartReading(path, kept.text);
+    m_readingAhead.emplace(path, ReadingAhead{std::move(kept), std::move(reading)});
+}
+
+void SceneManager::ReadAhead(int buildIndex) {
+    if (buildIndex >= 0 && buildIndex < static_cast<int>(m_buildScenes.size())) {
+        ReadAhead(m_buildScenes[static_cast<std::size_t>(buildIndex)]);
+    }
 }
 
 std::future<SceneFileRead> SceneManager::StartReading(const std::string& path,
@@ -173,6 +195,7 @@ void SceneManager::UnloadAll() {
     if (m_keptAlive) m_keptAlive->Unload();
     m_pending.clear();
     m_keptScenes.clear();
+    m_readingAhead.clear();
 }
 
 void SceneManager::KeepAlive(SceneObject& object) {

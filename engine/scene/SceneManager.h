@@ -84,6 +84,11 @@ public:
     std::shared_ptr<SceneLoadOperation> LoadAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads a scene by path ("Scenes/Stage1").
     std::shared_ptr<SceneLoadOperation> LoadAsync(const std::string& path, LoadSceneMode mode);
+    // Starts reading a scene file on a worker before it is loaded, so that the next load of that
+    // path finds it read (and reports 0.9 at once). The file is read, nothing is requested; a
+    // deterministic (headless) run reads at the load as always, so this does nothing there.
+    void ReadAhead(const std::string& path);
+    void ReadAhead(int buildIndex);
     // Engine side, at the frame boundary: finishes reads and activates loads that may activate.
     void ActivateReadyLoads();
     // Unloads every scene now, kept-alive objects included (engine shutdown).
@@ -163,6 +168,11 @@ private:
     Scene* m_active = nullptr;
     std::vector<std::shared_ptr<SceneLoadOperation>> m_pending;
     std::map<std::string, KeptScene> m_keptScenes;  // by scene path
+    struct ReadingAhead {
+        KeptScene kept;  // what the read compared its text with
+        std::future<SceneFileRead> reading;
+    };
+    std::map<std::string, ReadingAhead> m_readingAhead;  // by scene path, until loaded
     std::uint64_t m_hierarchyRevision = 0;
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 int g_destroyed = 0;
@@ -13,6 +15,14 @@ struct Marker : engine::Component {
 };
 
 struct Later : engine::Component {};
+
+// Frame boundaries of a windowed run until the load ends: its read runs on a worker.
+void ActivateUntilDone(engine::SceneManager& scenes, const engine::SceneLoadOperation& operation) {
+    while (!operation.IsDone()) {
+        scenes.ActivateReadyLoads();
+        std::this_thread::yield();
+    }
+}
 
 class SceneLoadingTest : public ::testing::Test {
 protected:
@@ -160,6 +170,33 @@ TEST_F(SceneLoadingTest, AListedSceneLoadedAgainFollowsItsFileAndTheRegisteredTy
     EXPECT_FALSE(load()->Failed());
     EXPECT_NE(Find("InA"), nullptr);
     EXPECT_EQ(Find("InX"), nullptr);
+}
+
+TEST_F(SceneLoadingTest, AWindowedLoadTakesTheSceneReadAheadOnceAndAHeadlessLoadReadsAtItsBoundary) {
+    engine::SceneManager windowed(assets.Root(), {"Scenes/A", "Scenes/B"}, false);
+    windowed.SetLoader(&engine->Loader());
+    windowed.ReadAhead(1);
+    auto first = windowed.LoadAsync(1);
+    ActivateUntilDone(windowed, *first);
+    ASSERT_FALSE(first->Failed());
+    EXPECT_EQ(first->LoadedScene()->Roots().front()->Name(), "InB");
+
+    // The read made ahead was taken by that load: the next one reads the file as it is now.
+    assets.Write("Scenes/B.json", R"({"objects": [{"name": "InC"}]})");
+    auto second = windowed.LoadAsync(1);
+    ActivateUntilDone(windowed, *second);
+    ASSERT_FALSE(second->Failed());
+    EXPECT_EQ(second->LoadedScene()->Roots().front()->Name(), "InC");
+    windowed.UnloadAll();
+
+    // A headless run reads nothing ahead, so a load always takes the same frames.
+    engine->Scenes().ReadAhead(1);
+    assets.Write("Scenes/B.json", R"({"objects": [{"name": "InD"}]})");
+    auto headless = engine->Scenes().LoadAsync(1);
+    EXPECT_FLOAT_EQ(headless->Progress(), 0.0f);
+    engine->RunFrame();
+    EXPECT_TRUE(headless->IsDone());
+    EXPECT_NE(Find("InD"), nullptr);
 }
 
 }  // namespace
