@@ -3,6 +3,7 @@
 #include "engine/content/FieldCodec.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -99,7 +100,10 @@ public:
         }
         m_byType[std::type_index(typeid(T))] = name;
         m_types[name] = std::move(type);
+        ++m_revision;
     }
+    // Moves on with every registration, so that digested content can tell it is out of date.
+    std::uint64_t Revision() const { return m_revision; }
 
     const ComponentType* Find(const std::string& name) const;
     // The registered name of a component's dynamic type, or empty.
@@ -111,6 +115,7 @@ public:
 private:
     std::map<std::string, ComponentType> m_types;
     std::map<std::type_index, std::string> m_byType;
+    std::uint64_t m_revision = 0;
 };
 
 }  // namespace engine

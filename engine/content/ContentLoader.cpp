@@ -1,22 +1,24 @@
 #include "engine/content/ContentLoader.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/QuickJsonReader.h"
 #include "engine/content/ResourceFolder.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <set>
+#include <array>
+#include <string_view>
 
 namespace engine {
 
 namespace {
 
-const std::set<std::string>& ObjectKeys() {
-    static const std::set<std::string> keys{"name", "tag", "layer", "active", "position", "rotation",
-                                            "scale", "components", "children", "template"};
-    return keys;
-}
+// The keys an object description may have, and where each one's value is while it is digested.
+enum ObjectKey { kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kComponents, kChildren, kTemplate, kKeyCount };
+constexpr std::array<std::string_view, kKeyCount> kObjectKeys{"name",  "tag",        "layer",    "active",  "position",
+                                                              "rotation", "scale", "components", "children", "template"};
+using ObjectValues = std::array<const Json*, kKeyCount>;
 
 // The name an object's path shows; a name of the wrong type is reported when the name is read.
 std::string NameOf(const Json& object) {
@@ -119,19 +121,142 @@ private:
 }  // namespace
 
 Json ContentLoader::Parse(const std::string& text, const std::string& file) {
+    if (std::optional<Json> quick = QuickJsonReader::Read(text)) return std::move(*quick);
     Json result;
     LocatingParser parser(result);
     if (!Json::sax_parse(text, &parser)) throw ContentError(file + ": bad JSON: " + parser.Describe(text));
     return result;
 }
 
-std::vector<std::unique_ptr<SceneObject>> ContentLoader::BuildScene(const Json& description, const std::string& file) {
-    LoadContext context{file, "", "", "", {}, &m_resources};
-    if (!description.is_object() || !description.contains("objects") || !description["objects"].is_array()) {
-        context.Fail("a scene file must be an object with an \"objects\" array");
+std::unique_ptr<SceneBlueprint> ContentLoader::DigestScene(Json description, std::string file) const {
+    auto scene = std::make_unique<SceneBlueprint>(std::move(description), std::move(file));
+    scene->registry = &m_registry;
+    scene->registryRevision = m_registry.Revision();
+    const Json& parsed = scene->description;
+    auto objects = parsed.is_object() ? parsed.find("objects") : parsed.end();
+    if (objects == parsed.end() || !objects->is_array()) {
+        scene->failure = scene->file + ": a scene file must be an object with an \"objects\" array";
+        return scene;
     }
+    LoadContext context{scene->file, "", "", "", {}, &m_resources};
+    for (const Json& object : *objects) scene->roots.push_back(Digest(object, NameOf(object), context, 1));
+    return scene;
+}
+
+bool ContentLoader::IsCurrent(const SceneBlueprint& scene) const {
+    return scene.registry == &m_registry && scene.registryRevision == m_registry.Revision();
+}
+
+const ObjectBlueprint& ContentLoader::BlueprintOf(const ObjectTemplate& objectTemplate) const {
+    if (const ObjectBlueprint* kept = objectTemplate.Blueprint(m_registry)) return *kept;
+    const Json& description = objectTemplate.Description();
+    LoadContext context{objectTemplate.File(), "", "", "", {}, &m_resources};
+    auto blueprint = std::make_unique<const ObjectBlueprint>(Digest(description, NameOf(description), context, 1));
+    const ObjectBlueprint& made = *blueprint;
+    objectTemplate.KeepBlueprint(std::move(blueprint), m_registry);
+    return made;
+}
+
+ObjectBlueprint ContentLoader::Digest(const Json& description, std::string path, LoadContext& context,
+                                      int depth) const {
+    ObjectBlueprint blueprint;
+    blueprint.path = std::move(path);
+    blueprint.name = NameOf(description);
+    // Nested deeper than any build may go (builds count from at least 1): the build stops here.
+    if (depth > kMaxNesting) {
+        blueprint.beyondNesting = true;
+        return blueprint;
+    }
+    context.objectPath = blueprint.path;
+    context.component.clear();
+    context.field.clear();
+    blueprint.failsBeforeTemplate = true;
+    try {
+        DigestObject(description, blueprint, context, depth);
+    } catch (const ContentError& error) {
+        blueprint.failure = error.what();
+    }
+    return blueprint;
+}
+
+void ContentLoader::DigestObject(const Json& description, ObjectBlueprint& blueprint, LoadContext& context,
+                                 int depth) const {
+    if (!description.is_object()) context.Fail("an object must be a JSON object");
+    ObjectValues values{};
+    for (const auto& [key, value] : description.items()) {
+        auto known = std::find(kObjectKeys.begin(), kObjectKeys.end(), key);
+        context.field = key;
+        if (known == kObjectKeys.end()) context.Fail("unknown object key");
+        values[static_cast<std::size_t>(known - kObjectKeys.begin())] = &value;
+    }
+    context.field.clear();
+    if (const Json* templatePath = values[kTemplate]) {
+        context.field = "template";
+        blueprint.fromTemplate = true;
+        ReadField(*templatePath, blueprint.templatePath, context);
+        context.field.clear();
+    }
+    blueprint.failsBeforeTemplate = false;
+
+    auto read = [&](ObjectKey key, auto& slot) {
+        if (values[key] == nullptr) return;
+        context.field = kObjectKeys[key];
+        slot.emplace();
+        ReadField(*values[key], *slot, context);
+        context.field.clear();
+    };
+    read(kName, blueprint.setName);
+    read(kTag, blueprint.tag);
+    read(kLayer, blueprint.layer);
+    read(kActive, blueprint.active);
+    read(kPosition, blueprint.position);
+    read(kRotation, blueprint.rotation);
+    read(kScale, blueprint.scale);
+
+    if (values[kComponents]) DigestComponents(*values[kComponents], blueprint, context);
+    if (const Json* children = values[kChildren]) {
+        context.field = "children";
+        if (!children->is_array()) context.Fail("expected an array");
+        for (const Json& child : *children) {
+            blueprint.children.push_back(Digest(child, JoinPath(blueprint.path, NameOf(child)), context, depth + 1));
+        }
+    }
+}
+
+void ContentLoader::DigestComponents(const Json& components, ObjectBlueprint& blueprint, LoadContext& context) const {
+    context.field = "components";
+    if (!components.is_array()) context.Fail("expected an array");
+    for (const Json& component : components) {
+        context.field = "components";
+        auto typeName = component.is_object() ? component.find("type") : component.end();
+        if (typeName == component.end() || !typeName->is_string()) context.Fail("each component needs a \"type\" name");
+        ObjectBlueprint::ComponentPart part{m_registry.Find(typeName->get_ref<const std::string&>()), {}, {}};
+        context.component = typeName->get_ref<const std::string&>();
+        context.field.clear();
+        if (part.type == nullptr) context.Fail("unknown component type");
+        for (const auto& [key, value] : component.items()) {
+            if (key == "type") continue;
+            if (key == "enabled") {
+                context.field = key;
+                ReadField(value, part.enabled.emplace(true), context);
+                continue;
+            }
+            auto reader = part.type->fields.find(key);
+            part.fields.push_back({&key, reader == part.type->fields.end() ? nullptr : &reader->second, &value});
+        }
+        blueprint.components.push_back(std::move(part));
+        context.component.clear();
+    }
+}
+
+std::vector<std::unique_ptr<SceneObject>> ContentLoader::BuildScene(const Json& description, const std::string& file) {
+    return BuildScene(*DigestScene(description, file));
+}
+
+std::vector<std::unique_ptr<SceneObject>> ContentLoader::BuildScene(const SceneBlueprint& scene) {
+    if (scene.failure) throw ContentError(*scene.failure);
     std::vector<std::unique_ptr<SceneObject>> roots;
-    auto findObject = [&roots](const std::string& path) -> SceneObject* {
+    FindObject findObject = [&roots](const std::string& path) -> SceneObject* {
         std::size_t slash = path.find('/');
         std::string first = path.substr(0, slash);
         for (const auto& root : roots) {
@@ -142,10 +267,8 @@ std::vector<std::unique_ptr<SceneObject>> ContentLoader::BuildScene(const Json& 
         return nullptr;
     };
     std::vector<PendingFields> pending;
-    for (const Json& object : description["objects"]) {
-        roots.push_back(BuildObject(object, NameOf(object), file, findObject, pending, 1));
-    }
-    ReadFields(pending);
+    for (const ObjectBlueprint& object : scene.roots) roots.push_back(BuildObject(object, scene.file, pending, 1));
+    ReadFields(pending, scene.file, findObject);
     return roots;
 }
 
@@ -154,121 +277,76 @@ std::unique_ptr<SceneObject> ContentLoader::BuildTemplate(const ObjectTemplate& 
 }
 
 std::unique_ptr<SceneObject> ContentLoader::BuildTemplate(const ObjectTemplate& objectTemplate, int depth) {
+    const ObjectBlueprint& blueprint = BlueprintOf(objectTemplate);
     SceneObject* root = nullptr;
-    auto findObject = [&root](const std::string& path) -> SceneObject* {
+    FindObject findObject = [&root](const std::string& path) -> SceneObject* {
         if (root == nullptr) return nullptr;
         if (path == "." || path.empty()) return root;
         return root->Find(path);
     };
     std::vector<PendingFields> pending;
-    const Json& description = objectTemplate.Description();
-    std::unique_ptr<SceneObject> built =
-        BuildObject(description, NameOf(description), objectTemplate.File(), findObject, pending, depth);
+    std::unique_ptr<SceneObject> built = BuildObject(blueprint, objectTemplate.File(), pending, depth);
     root = built.get();
-    ReadFields(pending);
+    ReadFields(pending, objectTemplate.File(), findObject);
     return built;
 }
 
-std::unique_ptr<SceneObject> ContentLoader::BuildObject(
-    const Json& description, const std::string& path, const std::string& file,
-    const std::function<SceneObject*(const std::string&)>& findObject, std::vector<PendingFields>& pending, int depth) {
-    LoadContext context{file, path, "", "", findObject, &m_resources};
+std::unique_ptr<SceneObject> ContentLoader::BuildObject(const ObjectBlueprint& blueprint, const std::string& file,
+                                                        std::vector<PendingFields>& pending, int depth) {
     // Children and templates (which may include themselves) nest; the limit keeps the
     // recursion and the object paths short.
-    if (depth > kMaxNesting) context.Fail(fmt::format("objects nest deeper than {} levels", kMaxNesting));
-    if (!description.is_object()) context.Fail("an object must be a JSON object");
-    for (const auto& [key, value] : description.items()) {
-        context.field = key;
-        if (!ObjectKeys().contains(key)) context.Fail("unknown object key");
+    if (depth > kMaxNesting || blueprint.beyondNesting) {
+        LoadContext{file, blueprint.path, "", "", {}, nullptr}.Fail(
+            fmt::format("objects nest deeper than {} levels", kMaxNesting));
     }
-    context.field.clear();
-
+    if (blueprint.failure && blueprint.failsBeforeTemplate) throw ContentError(*blueprint.failure);
     std::unique_ptr<SceneObject> object;
-    if (description.contains("template")) {
-        context.field = "template";
-        std::string templatePath;
-        ReadField(description["template"], templatePath, context);
-        auto objectTemplate = m_resources.TryLoad<ObjectTemplate>(templatePath);
-        if (!objectTemplate) context.Fail("template '" + templatePath + "' not found or broken");
+    if (blueprint.fromTemplate) {
+        auto objectTemplate = m_resources.TryLoad<ObjectTemplate>(blueprint.templatePath);
+        if (!objectTemplate) {
+            LoadContext{file, blueprint.path, "", "template", {}, nullptr}.Fail(
+                "template '" + blueprint.templatePath + "' not found or broken");
+        }
         object = BuildTemplate(*objectTemplate, depth + 1);
-        context.field.clear();
     } else {
-        object = std::make_unique<SceneObject>(NameOf(description));
+        object = std::make_unique<SceneObject>(blueprint.name);
     }
-    ApplyPlacement(*object, description, context);
-
-    if (description.contains("components")) {
-        const Json& components = description["components"];
-        context.field = "components";
-        if (!components.is_array()) context.Fail("expected an array");
-        for (const Json& component : components) {
-            context.field = "components";
-            if (!component.is_object() || !component.contains("type") || !component["type"].is_string()) {
-                context.Fail("each component needs a \"type\" name");
-            }
-            std::string typeName = component["type"].get<std::string>();
-            const ComponentType* type = m_registry.Find(typeName);
-            context.component = typeName;
-            context.field.clear();
-            if (type == nullptr) context.Fail("unknown component type");
-            Component* made = object->AttachComponent(type->factory(), typeName);
-            if (component.contains("enabled")) {
-                context.field = "enabled";
-                bool enabled = true;
-                ReadField(component["enabled"], enabled, context);
-                made->SetEnabled(enabled);
-            }
-            pending.push_back(PendingFields{made, &component, path, typeName, findObject, file});
-            context.component.clear();
-        }
+    if (blueprint.failure) throw ContentError(*blueprint.failure);
+    ApplyPlacement(*object, blueprint);
+    for (const ObjectBlueprint::ComponentPart& part : blueprint.components) {
+        Component* made = object->AttachComponent(part.type->factory(), part.type->name);
+        if (part.enabled) made->SetEnabled(*part.enabled);
+        pending.push_back(PendingFields{made, &part, &blueprint.path});
     }
-    if (description.contains("children")) {
-        context.field = "children";
-        if (!description["children"].is_array()) context.Fail("expected an array");
-        for (const Json& child : description["children"]) {
-            std::unique_ptr<SceneObject> built =
-                BuildObject(child, JoinPath(path, NameOf(child)), file, findObject, pending, depth + 1);
-            object->AdoptChild(std::move(built));
-        }
+    for (const ObjectBlueprint& child : blueprint.children) {
+        object->AdoptChild(BuildObject(child, file, pending, depth + 1));
     }
     return object;
 }
 
-void ContentLoader::ApplyPlacement(SceneObject& object, const Json& description, LoadContext& context) {
-    auto read = [&](const char* key, auto& value) {
-        if (!description.contains(key)) return false;
-        context.field = key;
-        ReadField(description[key], value, context);
-        context.field.clear();
-        return true;
-    };
-    std::string name;
-    if (read("name", name)) object.SetName(name);
-    std::string tag;
-    if (read("tag", tag)) object.SetTag(tag);
-    int layer = 0;
-    if (read("layer", layer)) object.SetLayer(layer);
-    bool active = true;
-    if (read("active", active)) object.SetActive(active);
-    glm::vec3 vector(0.0f);
-    if (read("position", vector)) object.Node().SetLocalPosition(vector);
-    if (read("rotation", vector)) object.Node().SetLocalEulerDegrees(vector);
-    if (read("scale", vector)) object.Node().SetLocalScale(vector);
+void ContentLoader::ApplyPlacement(SceneObject& object, const ObjectBlueprint& blueprint) {
+    // An object not from a template was made with its name already.
+    if (blueprint.setName && blueprint.fromTemplate) object.SetName(*blueprint.setName);
+    if (blueprint.tag) object.SetTag(*blueprint.tag);
+    if (blueprint.layer) object.SetLayer(*blueprint.layer);
+    if (blueprint.active) object.SetActive(*blueprint.active);
+    if (blueprint.position) object.Node().SetLocalPosition(*blueprint.position);
+    if (blueprint.rotation) object.Node().SetLocalEulerDegrees(*blueprint.rotation);
+    if (blueprint.scale) object.Node().SetLocalScale(*blueprint.scale);
 }
 
-void ContentLoader::ReadFields(std::vector<PendingFields>& pending) {
-    for (PendingFields& entry : pending) {
-        LoadContext context{entry.file, entry.objectPath, entry.typeName, "", entry.findObject, &m_resources};
-        const ComponentType* type = m_registry.Find(entry.typeName);
-        for (const auto& [key, value] : entry.description->items()) {
-            if (key == "type" || key == "enabled") continue;
-            context.field = key;
-            auto reader = type->fields.find(key);
-            if (reader == type->fields.end()) context.Fail("unknown field");
-            reader->second(*entry.component, value, context);
+void ContentLoader::ReadFields(const std::vector<PendingFields>& pending, const std::string& file,
+                               const FindObject& findObject) {
+    LoadContext context{file, "", "", "", findObject, &m_resources};
+    for (const PendingFields& entry : pending) {
+        context.objectPath = *entry.objectPath;
+        context.component = entry.part->type->name;
+        for (const ObjectBlueprint::FieldPart& field : entry.part->fields) {
+            context.field = *field.key;
+            if (field.reader == nullptr) context.Fail("unknown field");
+            (*field.reader)(*entry.component, *field.value, context);
         }
     }
-    pending.clear();
 }
 
 }  // namespace engine

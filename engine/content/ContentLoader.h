@@ -2,6 +2,7 @@
 
 #include "engine/content/FieldCodec.h"
 #include "engine/content/ObjectTemplate.h"
+#include "engine/content/SceneBlueprint.h"
 
 #include <memory>
 #include <string>
@@ -20,10 +21,11 @@ class ResourceFolder;
 // References to objects are paths of names: in a scene they start at a top-level object's
 // name, in a template they start below the template's root ("." is the root itself).
 //
-// Building runs in two passes (make every object and component, then read the fields, so a
-// reference may point forward) and never runs a hook: the caller places the result in a
-// live scene. Any error throws ContentError naming the file, the object path and the field;
-// what was built is then discarded whole.
+// A description is first digested into blueprints (kept by templates and by whoever keeps a
+// scene's), then built. Building runs in two passes (make every object and component, then
+// read the fields, so a reference may point forward) and never runs a hook: the caller places
+// the result in a live scene. Any error throws ContentError naming the file, the object path
+// and the field; what was built is then discarded whole.
 class ContentLoader {
 public:
     // How deep objects may nest, counting children and templates; deeper content is refused.
@@ -34,6 +36,12 @@ public:
 
     // The top-level objects of a scene file's parsed description ({"objects": [...]}).
     std::vector<std::unique_ptr<SceneObject>> BuildScene(const Json& description, const std::string& file);
+    // The same from a digested scene file, which can be built any number of times.
+    std::vector<std::unique_ptr<SceneObject>> BuildScene(const SceneBlueprint& blueprint);
+    // Digests a scene file's parsed description; its errors come when it is built.
+    std::unique_ptr<SceneBlueprint> DigestScene(Json description, std::string file) const;
+    // Whether a digested scene still matches the component types registered now.
+    bool IsCurrent(const SceneBlueprint& scene) const;
     // One object from a template.
     std::unique_ptr<SceneObject> BuildTemplate(const ObjectTemplate& objectTemplate);
 
@@ -43,19 +51,21 @@ public:
 private:
     struct PendingFields {
         Component* component;
-        const Json* description;
-        std::string objectPath;
-        std::string typeName;
-        std::function<SceneObject*(const std::string&)> findObject;
-        std::string file;
+        const ObjectBlueprint::ComponentPart* part;
+        const std::string* objectPath;
     };
+    using FindObject = std::function<SceneObject*(const std::string&)>;
 
-    std::unique_ptr<SceneObject> BuildObject(const Json& description, const std::string& path, const std::string& file,
-                                             const std::function<SceneObject*(const std::string&)>& findObject,
+    ObjectBlueprint Digest(const Json& description, std::string path, LoadContext& context, int depth) const;
+    void DigestObject(const Json& description, ObjectBlueprint& blueprint, LoadContext& context, int depth) const;
+    void DigestComponents(const Json& components, ObjectBlueprint& blueprint, LoadContext& context) const;
+    const ObjectBlueprint& BlueprintOf(const ObjectTemplate& objectTemplate) const;
+
+    std::unique_ptr<SceneObject> BuildObject(const ObjectBlueprint& blueprint, const std::string& file,
                                              std::vector<PendingFields>& pending, int depth);
     std::unique_ptr<SceneObject> BuildTemplate(const ObjectTemplate& objectTemplate, int depth);
-    void ApplyPlacement(SceneObject& object, const Json& description, LoadContext& context);
-    void ReadFields(std::vector<PendingFields>& pending);
+    static void ApplyPlacement(SceneObject& object, const ObjectBlueprint& blueprint);
+    void ReadFields(const std::vector<PendingFields>& pending, const std::string& file, const FindObject& findObject);
 
     const ComponentRegistry& m_registry;
     ResourceFolder& m_resources;

@@ -14,8 +14,14 @@ namespace engine {
 
 namespace {
 
-Json ReadSceneFile(const std::filesystem::path& file, const std::string& path) {
-    return ContentLoader::Parse(ReadTextFile(file), path + ".json");
+std::string FileName(const std::string& path) { return path + ".json"; }
+
+// Runs on a worker in windowed runs: it touches nothing but the file and the kept text.
+SceneFileRead ReadSceneFile(const std::filesystem::path& file, const std::string& path,
+                            std::shared_ptr<const std::string> kept) {
+    auto text = std::make_shared<const std::string>(ReadTextFile(file));
+    if (kept && *kept == *text) return SceneFileRead{std::move(kept), std::nullopt};
+    return SceneFileRead{text, ContentLoader::Parse(*text, FileName(path))};
 }
 
 std::string SceneName(const std::string& path) {
@@ -55,12 +61,44 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(const std::string& p
     operation->m_headlessReadFramesLeft = m_headlessReadFrames;
     auto found = std::find(m_buildScenes.begin(), m_buildScenes.end(), path);
     if (found != m_buildScenes.end()) operation->m_buildIndex = static_cast<int>(found - m_buildScenes.begin());
-    if (!m_deterministic) {
-        std::filesystem::path file = m_assetsRoot / (path + ".json");
-        operation->m_reading = std::async(std::launch::async, [file, path] { return ReadSceneFile(file, path); });
+    if (m_deterministic) {
+        operation->m_kept = KeptOf(path);
+    } else if (auto ahead = m_readingAhead.find(path); ahead != m_readingAhead.end()) {
+        operation->m_kept = std::move(ahead->second.kept);
+        operation->m_reading = std::move(ahead->second.reading);
+        m_readingAhead.erase(ahead);
+        FinishReading(*operation);  // a read already done reports 0.9 in the frame of the request
+    } else {
+        operation->m_kept = KeptOf(path);
+        operation->m_reading = StartReading(path, operation->m_kept.text);
     }
     m_pending.push_back(operation);
     return operation;
+}
+
+void SceneManager::ReadAhead(const std::string& path) {
+    if (m_deterministic || m_readingAhead.contains(path)) return;
+    KeptScene kept = KeptOf(path);
+    std::future<SceneFileRead> reading = StartReading(path, kept.text);
+    m_readingAhead.emplace(path, ReadingAhead{std::move(kept), std::move(reading)});
+}
+
+void SceneManager::ReadAhead(int buildIndex) {
+    if (buildIndex >= 0 && buildIndex < static_cast<int>(m_buildScenes.size())) {
+        ReadAhead(m_buildScenes[static_cast<std::size_t>(buildIndex)]);
+    }
+}
+
+std::future<SceneFileRead> SceneManager::StartReading(const std::string& path,
+                                                      std::shared_ptr<const std::string> kept) const {
+    std::filesystem::path file = m_assetsRoot / FileName(path);
+    return std::async(std::launch::async,
+                      [file, path, kept = std::move(kept)] { return ReadSceneFile(file, path, kept); });
+}
+
+KeptScene SceneManager::KeptOf(const std::string& path) const {
+    auto kept = m_keptScenes.find(path);
+    return kept == m_keptScenes.end() ? KeptScene{} : kept->second;
 }
 
 void SceneManager::ActivateReadyLoads() {
@@ -68,12 +106,12 @@ void SceneManager::ActivateReadyLoads() {
     std::size_t count = m_pending.size();
     for (std::size_t i = 0; i < count && i < m_pending.size(); ++i) {
         std::shared_ptr<SceneLoadOperation> operation = m_pending[i];
-        if (!operation->m_description && !operation->m_failed) FinishReading(*operation);
+        if (!operation->m_read && !operation->m_failed) FinishReading(*operation);
         if (operation->m_failed) {
             operation->m_done = true;
             continue;
         }
-        if (!operation->m_description || !operation->m_allowActivation) continue;
+        if (!operation->m_read || !operation->m_allowActivation) continue;
         Activate(*operation);
     }
     std::erase_if(m_pending, [](const auto& operation) { return operation->m_done; });
@@ -83,10 +121,11 @@ void SceneManager::FinishReading(SceneLoadOperation& operation) {
     try {
         if (m_deterministic) {
             if (--operation.m_headlessReadFramesLeft > 0) return;
-            operation.m_description = ReadSceneFile(m_assetsRoot / (operation.m_path + ".json"), operation.m_path);
+            operation.m_read =
+                ReadSceneFile(m_assetsRoot / FileName(operation.m_path), operation.m_path, operation.m_kept.text);
         } else if (operation.m_reading.valid() &&
                    operation.m_reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-            operation.m_description = operation.m_reading.get();
+            operation.m_read = operation.m_reading.get();
         } else {
             return;
         }
@@ -107,15 +146,13 @@ void SceneManager::Activate(SceneLoadOperation& operation) {
     auto scene = std::make_unique<Scene>(SceneName(operation.m_path), operation.m_path, operation.m_buildIndex);
     try {
         // Build before unloading anything, so a broken file leaves the running scenes as they are.
-        for (auto& root : m_loader->BuildScene(*operation.m_description, operation.m_path + ".json")) {
-            scene->AddRoot(std::move(root));
-        }
+        for (auto& root : m_loader->BuildScene(*Digested(operation))) scene->AddRoot(std::move(root));
     } catch (const ContentError& error) {
         Fail(operation, error.what());
         operation.m_done = true;
         return;
     }
-    operation.m_description.reset();
+    operation.m_read.reset();
     if (operation.m_mode == LoadSceneMode::Single) {
         std::vector<std::unique_ptr<Scene>> old = std::move(m_scenes);
         m_scenes.clear();
@@ -133,6 +170,18 @@ void SceneManager::Activate(SceneLoadOperation& operation) {
     Trace::WriteFormat(Trace::kSceneReadyFormat, raw->Name());
 }
 
+std::shared_ptr<const SceneBlueprint> SceneManager::Digested(SceneLoadOperation& operation) {
+    SceneFileRead& read = *operation.m_read;
+    const KeptScene& kept = operation.m_kept;
+    if (!read.description && m_loader->IsCurrent(*kept.blueprint)) return kept.blueprint;
+    // Component types registered since the kept digest: the same text, digested again.
+    if (!read.description) read.description = ContentLoader::Parse(*read.text, FileName(operation.m_path));
+    std::shared_ptr<const SceneBlueprint> blueprint =
+        m_loader->DigestScene(std::move(*read.description), FileName(operation.m_path));
+    if (operation.m_buildIndex >= 0) m_keptScenes[operation.m_path] = KeptScene{read.text, blueprint};
+    return blueprint;
+}
+
 std::vector<std::string> SceneManager::PendingLoadPaths() const {
     std::vector<std::string> paths;
     for (const auto& operation : m_pending) paths.push_back(operation->Path());
@@ -145,6 +194,8 @@ void SceneManager::UnloadAll() {
     m_active = nullptr;
     if (m_keptAlive) m_keptAlive->Unload();
     m_pending.clear();
+    m_keptScenes.clear();
+    m_readingAhead.clear();
 }
 
 void SceneManager::KeepAlive(SceneObject& object) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/content/FieldCodec.h"
+#include "engine/content/SceneBlueprint.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,19 @@ namespace engine {
 class ContentLoader;
 
 enum class LoadSceneMode { Single, Additive };
+
+// A scene of the build's list as last read and digested: such scenes come back again and
+// again, and are digested again only when their text changed.
+struct KeptScene {
+    std::shared_ptr<const std::string> text;
+    std::shared_ptr<const SceneBlueprint> blueprint;
+};
+
+// A scene file as read: its text, and its parsed description unless the text was the kept one.
+struct SceneFileRead {
+    std::shared_ptr<const std::string> text;
+    std::optional<Json> description;
+};
 
 // One asynchronous scene load. The file is read and parsed in the background (progress up
 // to 0.9); the objects are built and activated on the main thread at a frame boundary, once
@@ -46,8 +61,9 @@ private:
     std::string m_error;
     bool m_allowActivation = true;
     int m_headlessReadFramesLeft = 1;  // frame boundaries until a deterministic read
-    std::future<Json> m_reading;
-    std::optional<Json> m_description;
+    KeptScene m_kept;  // what the build's list kept of this scene when the load was requested
+    std::future<SceneFileRead> m_reading;
+    std::optional<SceneFileRead> m_read;
     Scene* m_scene = nullptr;
 };
 
@@ -68,6 +84,11 @@ public:
     std::shared_ptr<SceneLoadOperation> LoadAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads a scene by path ("Scenes/Stage1").
     std::shared_ptr<SceneLoadOperation> LoadAsync(const std::string& path, LoadSceneMode mode);
+    // Starts reading a scene file on a worker before it is loaded, so that the next load of that
+    // path finds it read (and reports 0.9 at once). The file is read, nothing is requested; a
+    // deterministic (headless) run reads at the load as always, so this does nothing there.
+    void ReadAhead(const std::string& path);
+    void ReadAhead(int buildIndex);
     // Engine side, at the frame boundary: finishes reads and activates loads that may activate.
     void ActivateReadyLoads();
     // Unloads every scene now, kept-alive objects included (engine shutdown).
@@ -130,8 +151,11 @@ private:
         return nullptr;
     }
     void FinishReading(SceneLoadOperation& operation);
+    std::future<SceneFileRead> StartReading(const std::string& path, std::shared_ptr<const std::string> kept) const;
+    KeptScene KeptOf(const std::string& path) const;
     void Fail(SceneLoadOperation& operation, std::string error);
     void Activate(SceneLoadOperation& operation);
+    std::shared_ptr<const SceneBlueprint> Digested(SceneLoadOperation& operation);
 
     std::filesystem::path m_assetsRoot;
     std::vector<std::string> m_buildScenes;
@@ -143,6 +167,12 @@ private:
     std::vector<std::unique_ptr<Scene>> m_scenes;
     Scene* m_active = nullptr;
     std::vector<std::shared_ptr<SceneLoadOperation>> m_pending;
+    std::map<std::string, KeptScene> m_keptScenes;  // by scene path
+    struct ReadingAhead {
+        KeptScene kept;  // what the read compared its text with
+        std::future<SceneFileRead> reading;
+    };
+    std::map<std::string, ReadingAhead> m_readingAhead;  // by scene path, until loaded
     std::uint64_t m_hierarchyRevision = 0;
 };
 

@@ -83,7 +83,7 @@ engine::FrameTask InGameManager::InitializeRoutine() {
 engine::FrameTask InGameManager::CoCreateStage() {
     engine::Engine& engine = engine::Engine::Current();
     const int stage = SavedStage();
-    std::string stageScene = kStageScenePrefix + std::to_string(stage);
+    std::string stageScene = StageScene(stage);
     std::shared_ptr<engine::SceneLoadOperation> stageLoad =
         engine.Scenes().LoadAsync(stageScene, engine::LoadSceneMode::Additive);
     CreateHud(engine, stage);

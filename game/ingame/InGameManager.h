@@ -81,6 +81,8 @@ public:
     // The saved stage this visit plays: one outside 1..STAGE_MAX (reported at start-up) plays as 1
     // and stays stored until a clear saves the stage after it.
     static int SavedStage();
+    // The scene path of a stage ("Scenes/Stage3").
+    static std::string StageScene(int stage) { return kStageScenePrefix + std::to_string(stage); }
     // The stage after or before n, wrapping within 1..STAGE_MAX.
     static int NextStage(int n, int stageMax) { return n + 1 > stageMax ? 1 : n + 1; }
     static int PreviousStage(int n, int stageMax) { return n - 1 <= 0 ? stageMax : n - 1; }

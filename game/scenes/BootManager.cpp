@@ -1,8 +1,10 @@
 #include "game/scenes/BootManager.h"
 
 #include "engine/engine/Engine.h"
+#include "game/ingame/InGameManager.h"
 #include "game/scenes/LoadingManager.h"
 #include "game/scenes/SceneBuildIndex.h"
+#include "game/scenes/SetupManager.h"
 
 namespace game {
 
@@ -12,6 +14,7 @@ engine::FrameTask BootManager::StartRoutine() {
     engine.GetInput().SetMultiTouchEnabled(false);
     if (engine::SceneObject* shared = _dontDestroyObject.Get()) engine.Scenes().KeepAlive(*shared);
     engine::Handle<LoadingManager> loading(LoadingManager::Instance());
+    ReadAheadStartUp(engine);
 
     co_await engine::WaitSeconds(kFirstWaitSeconds);
 
@@ -27,6 +30,15 @@ engine::FrameTask BootManager::StartRoutine() {
         }
         co_await engine::WaitNextFrame{};
     }
+}
+
+void BootManager::ReadAheadStartUp(engine::Engine& engine) {
+    engine::SceneManager& scenes = engine.Scenes();
+    scenes.ReadAhead(SceneBuildIndex::SetupScene);
+    // Only what this start-up surely loads: a read-ahead is taken by the next load of its scene.
+    if (SetupManager::FirstScene(engine.App()) != SceneBuildIndex::InGameScene) return;
+    scenes.ReadAhead(SceneBuildIndex::InGameScene);
+    scenes.ReadAhead(InGameManager::StageScene(InGameManager::SavedStage()));
 }
 
 }  // namespace game

@@ -5,6 +5,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tasks/FrameTask.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace game {
 
 // The boot scene's starter: frame rate and touch mode, the shared objects kept alive, then the
@@ -24,6 +28,10 @@ public:
     engine::FrameTask StartRoutine();
 
 private:
+    // Has the scenes the start-up loads next read on a worker while the boot screen waits, so
+    // that each load finds its scene read.
+    static void ReadAheadStartUp(engine::Engine& engine);
+
     engine::Handle<engine::SceneObject> _dontDestroyObject;
 };
 

@@ -43,12 +43,15 @@ void SetupManager::StopWith(const std::string& reason) {
     if (LoadingManager* loading = LoadingManager::Instance()) loading->ShowError(message);
 }
 
+int SetupManager::FirstScene(const engine::Application& app) {
+    return app.HasLaunchOption(kTitleLaunchOption) ? SceneBuildIndex::TitleScene : SceneBuildIndex::InGameScene;
+}
+
 engine::FrameTask SetupManager::CoFade() {
     engine::Handle<SceneTransitionManager> transition(SceneTransitionManager::Instance());
     if (!transition) co_return;
     engine::Application& app = engine::Engine::Current().App();
-    int firstScene = app.HasLaunchOption(kTitleLaunchOption) ? SceneBuildIndex::TitleScene : SceneBuildIndex::InGameScene;
-    transition->StartTask(transition->LoadRoutine(firstScene, nullptr));
+    transition->StartTask(transition->LoadRoutine(FirstScene(app), nullptr));
 
     engine::Handle<LoadingManager> loading(LoadingManager::Instance());
     if (!loading) co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/platform/Application.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tasks/FrameTask.h"
@@ -27,6 +28,8 @@ public:
     }
 
     void OnBeforeFirstFrame() override;
+    // The build index of the scene the start-up loads after this one.
+    static int FirstScene(const engine::Application& app);
 
     engine::FrameTask CoFade();
 

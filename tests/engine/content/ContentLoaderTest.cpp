@@ -11,6 +11,7 @@ namespace {
 int g_created = 0;
 
 struct Target : engine::Component {};
+struct Late : engine::Component {};
 
 struct Sample : engine::Component {
     enum class Mode { Slow, Fast };
@@ -214,6 +215,22 @@ TEST_F(ContentLoaderTest, TemplatesResolvePathsBelowTheirRootAndInstantiateUnder
     // Every instance is its own.
     engine::SceneObject* second = engine->Instantiate("Car");
     EXPECT_NE(second->GetComponent<Sample>()->target.Get(), sample->target.Get());
+}
+
+TEST_F(ContentLoaderTest, ATemplateFailsEachInstantiationUntilItsMissingTypeIsRegistered) {
+    assets.Write("Resources/Late.json", R"({"name": "Late", "components": [{"type": "Late"}]})");
+    const std::string unknown = "object 'Late', component 'Late': unknown component type";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        log.Clear();
+        EXPECT_EQ(engine->Instantiate("Late"), nullptr) << attempt;
+        auto errors = log.Texts(engine::LogKind::Error);
+        ASSERT_EQ(errors.size(), 1u) << attempt;
+        EXPECT_NE(errors[0].find("Late.json: " + unknown), std::string::npos) << errors[0];
+    }
+    engine->Registry().Register<Late>("Late");
+    engine::SceneObject* made = engine->Instantiate("Late");
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->GetComponent<Late>(), nullptr);
 }
 
 TEST_F(ContentLoaderTest, ResourceFolderListsAFolderInAStableOrder) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 int g_destroyed = 0;
@@ -11,6 +13,16 @@ int g_destroyed = 0;
 struct Marker : engine::Component {
     void OnDestroyed() override { ++g_destroyed; }
 };
+
+struct Later : engine::Component {};
+
+// Frame boundaries of a windowed run until the load ends: its read runs on a worker.
+void ActivateUntilDone(engine::SceneManager& scenes, const engine::SceneLoadOperation& operation) {
+    while (!operation.IsDone()) {
+        scenes.ActivateReadyLoads();
+        std::this_thread::yield();
+    }
+}
 
 class SceneLoadingTest : public ::testing::Test {
 protected:
@@ -124,6 +136,67 @@ TEST_F(SceneLoadingTest, FindFirstSkipsInactiveObjectsAndSearchesKeptAliveFirst)
     EXPECT_EQ(&engine->Scenes().FindFirst<Marker>()->Owner(), kept);
     kept->SetActive(false);
     EXPECT_EQ(engine->Scenes().FindFirst<Marker>()->Owner().Name(), "InA");
+}
+
+TEST_F(SceneLoadingTest, AListedSceneLoadedAgainFollowsItsFileAndTheRegisteredTypes) {
+    engine::LogCapture log;
+    auto load = [this] {
+        auto operation = engine->Scenes().LoadAsync(0);
+        engine->RunFrame();
+        return operation;
+    };
+    ASSERT_FALSE(load()->Failed());
+    ASSERT_NE(Find("InA"), nullptr);
+
+    // The same length, another name: nothing of the first read may show.
+    assets.Write("Scenes/A.json", R"({"objects": [{"name": "InX", "components": [{"type": "Marker"}]},
+                                                   {"name": "Shared", "children": [{"name": "Manager"}]}]})");
+    ASSERT_FALSE(load()->Failed());
+    EXPECT_NE(Find("InX"), nullptr);
+    EXPECT_EQ(Find("InA"), nullptr);
+
+    // A broken file fails each load, with one error each time.
+    assets.Write("Scenes/A.json", R"({"objects": [{"name": "InA", "components": [{"type": "Later"}]}]})");
+    const std::vector<std::string> unknown{"Scenes/A.json: object 'InA', component 'Later': unknown component type"};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        log.Clear();
+        EXPECT_TRUE(load()->Failed()) << attempt;
+        EXPECT_EQ(log.Texts(engine::LogKind::Error), unknown) << attempt;
+    }
+    EXPECT_NE(Find("InX"), nullptr);
+
+    // The same text builds once its type is registered.
+    engine->Registry().Register<Later>("Later");
+    EXPECT_FALSE(load()->Failed());
+    EXPECT_NE(Find("InA"), nullptr);
+    EXPECT_EQ(Find("InX"), nullptr);
+}
+
+TEST_F(SceneLoadingTest, AWindowedLoadTakesTheSceneReadAheadOnceAndAHeadlessLoadReadsAtItsBoundary) {
+    engine::SceneManager windowed(assets.Root(), {"Scenes/A", "Scenes/B"}, false);
+    windowed.SetLoader(&engine->Loader());
+    windowed.ReadAhead(1);
+    auto first = windowed.LoadAsync(1);
+    ActivateUntilDone(windowed, *first);
+    ASSERT_FALSE(first->Failed());
+    EXPECT_EQ(first->LoadedScene()->Roots().front()->Name(), "InB");
+
+    // The read made ahead was taken by that load: the next one reads the file as it is now.
+    assets.Write("Scenes/B.json", R"({"objects": [{"name": "InC"}]})");
+    auto second = windowed.LoadAsync(1);
+    ActivateUntilDone(windowed, *second);
+    ASSERT_FALSE(second->Failed());
+    EXPECT_EQ(second->LoadedScene()->Roots().front()->Name(), "InC");
+    windowed.UnloadAll();
+
+    // A headless run reads nothing ahead, so a load always takes the same frames.
+    engine->Scenes().ReadAhead(1);
+    assets.Write("Scenes/B.json", R"({"objects": [{"name": "InD"}]})");
+    auto headless = engine->Scenes().LoadAsync(1);
+    EXPECT_FLOAT_EQ(headless->Progress(), 0.0f);
+    engine->RunFrame();
+    EXPECT_TRUE(headless->IsDone());
+    EXPECT_NE(Find("InD"), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+#include "engine/content/QuickJsonReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+
+namespace engine {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<nlohmann::json> QuickJsonReader::Read(std::string_view text) {
+    QuickJsonReader reader(text);
+    nlohmann::json document;
+    reader.SkipSpace();
+    if (!reader.Value(document, 0)) return std::nullopt;
+    reader.SkipSpace();
+    if (reader.m_at != reader.m_end) return std::nullopt;
+    return document;
+}
+
+void QuickJsonReader::SkipSpace() {
+    while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t')) ++m_at;
+}
+
+// Skips space, then takes `expected` if it comes next.
+bool QuickJsonReader::Next(char expected) {
+    SkipSpace();
+    if (m_at == m_end || *m_at != expected) return false;
+    ++m_at;
+    return true;
+}
+
+bool QuickJsonReader::Value(nlohmann::json& out, int depth) {
+    if (m_at == m_end) return false;
+    switch (*m_at) {
+        case '{':
+            return depth < kMaxDepth && Object(out, depth + 1);
+        case '[':
+            return depth < kMaxDepth && Array(out, depth + 1);
+        case '"': {
+            std::string text;
+            if (!String(text)) return false;
+            out = std::move(text);
+            return true;
+        }
+        case 't':
+            out = true;
+            return Word("true");
+        case 'f':
+            out = false;
+            return Word("false");
+        case 'n':
+            out = nullptr;
+            return Word("null");
+        default:
+            return Number(out);
+    }
+}
+
+bool QuickJsonReader::Object(nlohmann::json& out, int depth) {
+    ++m_at;  // '{'
+    out = nlohmann::json::object();
+    auto& members = out.get_ref<nlohmann::json::object_t&>();
+    if (Next('}')) return true;
+    do {
+        SkipSpace();
+        std::string key;
+        if (m_at == m_end || *m_at != '"' || !String(key) || !Next(':')) return false;
+        SkipSpace();
+        // A repeated key keeps its last value, as the general parser does.
+        if (!Value(members[std::move(key)], depth)) return false;
+    } while (Next(','));
+    return Next('}');
+}
+
+bool QuickJsonReader::Array(nlohmann::json& out, int depth) {
+    ++m_at;  // '['
+    // The elements gather on one stack shared by every level, so that each array is allocated
+    // once, at its size (most are three or four numbers).
+    const std::size_t first = m_elements.size();
+    if (!Next(']')) {
+        do {
+            SkipSpace();
+            nlohmann::json element;
+            if (!Value(element, depth)) return false;
+            m_elements.push_back(std::move(element));
+        } while (Next(','));
+        if (!Next(']')) return false;
+    }
+    auto begin = m_elements.begin() + static_cast<std::ptrdiff_t>(first);
+    out = nlohmann::json::array_t(std::make_move_iterator(begin), std::make_move_iterator(m_elements.end()));
+    m_elements.erase(begin, m_elements.end());
+    return true;
+}
+
+bool QuickJsonReader::String(std::string& out) {
+    const char* start = ++m_at;  // past '"'
+    for (; m_at != m_end; ++m_at) {
+        auto c = static_cast<unsigned char>(*m_at);
+        if (c == '"') {
+            out.assign(start, m_at);
+            ++m_at;
+            return true;
+        }
+        // Escapes, control characters and UTF-8 (which the general parser checks) are left to it.
+        if (c == '\\' || c < 0x20 || c >= 0x80) return false;
+    }
+    return false;
+}
+
+bool QuickJsonReader::Number(nlohmann::json& out) {
+    const char* start = m_at;
+    bool negative = *m_at == '-';
+    if (negative) ++m_at;
+    if (m_at == m_end || !IsDigit(*m_at)) return false;
+    if (*m_at == '0') {
+        ++m_at;
+    } else {
+        while (m_at != m_end && IsDigit(*m_at)) ++m_at;
+    }
+    bool integer = true;
+    if (m_at != m_end && *m_at == '.') {
+        integer = false;
+        ++m_at;
+        if (m_at == m_end || !IsDigit(*m_at)) return false;
+        while (m_at != m_end && IsDigit(*m_at)) ++m_at;
+    }
+    if (m_at != m_end && (*m_at == 'e' || *m_at == 'E')) {
+        integer = false;
+        ++m_at;
+        if (m_at != m_end && (*m_at == '+' || *m_at == '-')) ++m_at;
+        if (m_at == m_end || !IsDigit(*m_at)) return false;
+        while (m_at != m_end && IsDigit(*m_at)) ++m_at;
+    }
+    // The general parser keeps integers as signed when negative, unsigned otherwise, and reads
+    // an integer too wide for 64 bits as a float: that rare case is left to it.
+    if (integer && negative) {
+        std::int64_t value = 0;
+        if (std::from_chars(start, m_at, value).ec != std::errc()) return false;
+        out = value;
+        return true;
+    }
+    if (integer) {
+        std::uint64_t value = 0;
+        if (std::from_chars(start, m_at, value).ec != std::errc()) return false;
+        out = value;
+        return true;
+    }
+    double value = 0.0;
+    if (std::from_chars(start, m_at, value).ec != std::errc() || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+bool QuickJsonReader::Word(std::string_view word) {
+    if (static_cast<std::size_t>(m_end - m_at) < word.size() || std::string_view(m_at, word.size()) != word) {
+        return false;
+    }
+    m_at += word.size();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Reads JSON as content files are written (plain ASCII strings, numbers, shallow nesting)
+// several times faster than the general parser, building the very same document. It
+// declines (nullopt) whatever it does not read plainly: any error, an escape or a non-ASCII
+// byte in a string, a byte-order mark, nesting past kMaxDepth, a number out of range. The
+// general parser then reads the text, and reports where a broken one breaks.
+class QuickJsonReader {
+public:
+    static constexpr int kMaxDepth = 256;
+
+    static std::optional<nlohmann::json> Read(std::string_view text);
+
+private:
+    explicit QuickJsonReader(std::string_view text) : m_at(text.data()), m_end(text.data() + text.size()) {}
+
+    bool Value(nlohmann::json& out, int depth);
+    bool Object(nlohmann::json& out, int depth);
+    bool Array(nlohmann::json& out, int depth);
+    bool String(std::string& out);
+    bool Number(nlohmann::json& out);
+    bool Word(std::string_view word);
+    void SkipSpace();
+    bool Next(char expected);
+
+    const char* m_at;
+    const char* m_end;
+    std::vector<nlohmann::json> m_elements;  // of the arrays being read
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/content/ObjectBlueprint.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A scene file digested for building (see ObjectBlueprint): it owns the parsed description its
+// blueprints point into. Not movable, so those pointers stay good.
+struct SceneBlueprint {
+    SceneBlueprint(Json parsed, std::string fileName) : description(std::move(parsed)), file(std::move(fileName)) {}
+    SceneBlueprint(const SceneBlueprint&) = delete;
+    SceneBlueprint& operator=(const SceneBlueprint&) = delete;
+
+    const Json description;
+    const std::string file;
+    std::vector<ObjectBlueprint> roots;
+    std::optional<std::string> failure;  // the file is no scene at all
+    // The component types it was digested against.
+    const ComponentRegistry* registry = nullptr;
+    std::uint64_t registryRevision = 0;
+};
+
+}  // namespace engine
