@@ -463,7 +463,17 @@ void GlRenderBackend::WarmUpSome() {
     }
     glBindVertexArray(0);
     m_appliedValid = false;
-    if (m_warmUpNext >= draws.size()) m_warmUp.reset();
+    if (m_warmUpNext >= draws.size()) FinishWarmUp();
+}
+
+// Every program is built now: the driver may drop what it keeps for compiling more (the
+// software driver's library of built-in functions, several megabytes); it makes it again if
+// another program is ever asked for.
+void GlRenderBackend::FinishWarmUp() {
+    m_warmUp.reset();
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) {
+        glReleaseShaderCompiler();
+    }
 }
 
 std::unique_ptr<GlRenderBackend::WarmUp> GlRenderBackend::MakeWarmUp() {

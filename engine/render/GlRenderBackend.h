@@ -98,6 +98,7 @@ private:
     static void SetUpVertexLayout(Geometry& geometry);
     static const std::vector<WarmUpDraw>& WarmUpDraws();
     void WarmUpSome();
+    void FinishWarmUp();
     std::unique_ptr<WarmUp> MakeWarmUp();
     void BeginPass(const glm::mat4& viewProjection, const LightingState& lighting, const glm::vec3& cameraPosition);
     void EnsureCleared();
