@@ -424,8 +424,9 @@ void GlRenderBackend::BeginFrame(glm::ivec2 screenPixels) {
     glViewport(0, 0, screenPixels.x, screenPixels.y);
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
-    // The first frame shows as soon as it can; the warm-up starts with the second.
-    if (m_framesBegun++ > 0 && m_warmUpNext < WarmUpDraws().size()) WarmUpSome();
+    // Every program is linked before the first frame draws; the warm-up draws start with the second.
+    if (m_framesBegun++ == 0) StartWarmUp();
+    else if (m_warmUpNext < WarmUpDraws().size()) WarmUpSome();
 }
 
 // Every draw state the renderer asks for (DrawState's makers), with each kind of texture it
@@ -454,7 +455,6 @@ const std::vector<GlRenderBackend::WarmUpDraw>& GlRenderBackend::WarmUpDraws() {
 // A few warm-up draws a frame, of one triangle wholly outside the view: the driver builds
 // everything a draw of that state needs, and no pixel changes.
 void GlRenderBackend::WarmUpSome() {
-    if (!m_warmUp) StartWarmUp();
     glBindVertexArray(m_warmUp->geometry.vertexArray.Name());
     const std::vector<WarmUpDraw>& draws = WarmUpDraws();
     for (int n = 0; n < kWarmUpDrawsPerFrame && m_warmUpNext < draws.size(); ++n, ++m_warmUpNext) {
@@ -471,9 +471,9 @@ void GlRenderBackend::WarmUpSome() {
     if (m_warmUpNext >= draws.size()) m_warmUp.reset();
 }
 
-// Every program is linked in the first warm-up frame; then the driver may drop what it keeps
+// Every program is linked before the first frame draws; then the driver may drop what it keeps
 // for compiling (the software driver's library of built-in functions, several megabytes)
-// before the draws make its per-state code, so the two never take memory at the same time.
+// before any draw makes its per-state code, so the two never take memory at the same time.
 // It makes the library again if another program is ever asked for.
 void GlRenderBackend::StartWarmUp() {
     m_warmUp = MakeWarmUp();
