@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -189,6 +188,55 @@ void BM_HeadlessStageFrame(benchmark::State& state) {
     fs::remove_all(root);
 }
 BENCHMARK(BM_HeadlessStageFrame)->Unit(benchmark::kMicrosecond);
+
+// A still frame with N static boxes spread over a stage (in view and out of it, over many
+// ground cells) and one moving box: what the frame costs should not grow with N. The second
+// argument 1 prepares the frame in full as if drawing, 0 runs the engine's own headless path.
+void BM_StaticObjectsFrame(benchmark::State& state) {
+    const auto statics = static_cast<int>(state.range(0));
+    fs::path root = MakeAssetsRoot();
+    {
+        engine::EngineOptions options;
+        options.assetsRoot = root;
+        engine::Engine e(std::move(options));
+        engine::SceneObject* camera = e.CreateObject("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->Node().SetPosition({0, 6, -12});
+        camera->Node().SetLocalEulerDegrees({18, 0, 0});
+        camera->AddComponent<engine::Camera>();
+        for (int i = 0; i < statics; ++i) {
+            engine::SceneObject* box = e.CreateObject("Static" + std::to_string(i));
+            box->Node().SetPosition(
+                {static_cast<float>(i % 20) * 6.0f - 60.0f, 0.5f, static_cast<float>(i / 20) * 6.0f});
+            box->AddComponent<engine::MeshRenderer>()->SetStatic(true);
+        }
+        engine::SceneObject* mover = e.CreateObject("Car");
+        mover->AddComponent<engine::MeshRenderer>();
+        auto& render = *e.System<engine::RenderSystem>();
+        render.SetPrepareHeadlessFrames(state.range(1) != 0);
+        for (int warm = 0; warm < 5; ++warm) e.RunFrame();
+        float z = 0.0f;
+        double ownSeconds = 0.0;
+        for (auto _ : state) {
+            z = std::fmod(z + 0.25f, 40.0f);
+            mover->Node().SetPosition({0, 0.5f, z});
+            e.RunFrame();
+            ownSeconds += render.Stats().ownCpuSeconds;
+        }
+        state.counters["render_own_us"] = ownSeconds / static_cast<double>(state.iterations()) * 1e6;
+        state.counters["considered"] = render.Stats().renderersConsidered;
+        state.counters["visible"] = render.Stats().renderersVisible;
+        state.counters["draw_calls"] = render.Stats().drawCalls;
+    }
+    fs::remove_all(root);
+}
+BENCHMARK(BM_StaticObjectsFrame)
+    ->ArgNames({"statics", "prepared"})
+    ->Args({10, 1})
+    ->Args({1000, 1})
+    ->Args({10, 0})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // Without a display, run again under a virtual X server when one can be started.
 bool ReexecUnderXvfb(int argc, char** argv) {

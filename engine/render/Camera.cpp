@@ -8,11 +8,14 @@
 namespace engine {
 
 glm::mat4 Camera::ViewMatrix() const {
+    // The inverse of a rotation and a translation is the transposed rotation and the turned-back
+    // offset: no general 4 × 4 inverse needed.
+    glm::mat3 worldToCamera = glm::transpose(glm::mat3_cast(Node().Rotation()));
+    glm::mat4 view(worldToCamera);
+    view[3] = glm::vec4(-(worldToCamera * Node().Position()), 1.0f);
     // The engine's world is left-handed (+Z forward); GL's view space looks down -Z.
-    glm::mat4 flipZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
-    glm::mat4 worldToCamera = glm::inverse(glm::translate(glm::mat4(1.0f), Node().Position()) *
-                                           glm::mat4_cast(Node().Rotation()));
-    return flipZ * worldToCamera;
+    for (int column = 0; column < 4; ++column) view[column].z = -view[column].z;
+    return view;
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {

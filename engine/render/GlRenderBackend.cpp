@@ -350,7 +350,8 @@ void GlRenderBackend::ApplyState(const DrawState& state, unsigned extraVariant) 
     SetUpDraw(TextureName(state.texture), state, extraVariant);
 }
 
-void GlRenderBackend::SetUpDraw(GLuint texture, const DrawState& state, unsigned extraVariant) {
+unsigned GlRenderBackend::VariantFor(GLuint texture, const DrawState& state, unsigned extraVariant,
+                                     bool sceneFog) const {
     unsigned variant = extraVariant;
     if (texture != m_white.Name()) {
         variant |= kTextured;
@@ -359,8 +360,13 @@ void GlRenderBackend::SetUpDraw(GLuint texture, const DrawState& state, unsigned
     }
     if (state.lit) variant |= kLit;
     // Fog switched off in the scene changes no pixel: the shader without it serves.
-    if (state.fogged && m_pass.lighting.fogEnabled) variant |= kFogged;
+    if (state.fogged && sceneFog) variant |= kFogged;
     if (state.atFarPlane) variant |= kAtFarPlane;
+    return variant;
+}
+
+void GlRenderBackend::SetUpDraw(GLuint texture, const DrawState& state, unsigned extraVariant) {
+    const unsigned variant = VariantFor(texture, state, extraVariant, m_pass.lighting.fogEnabled);
     UseProgram(variant);
     if ((variant & kTextured) != 0) {
         glActiveTexture(GL_TEXTURE0);
@@ -418,8 +424,9 @@ void GlRenderBackend::BeginFrame(glm::ivec2 screenPixels) {
     glViewport(0, 0, screenPixels.x, screenPixels.y);
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
-    // The first frame shows as soon as it can; the warm-up starts with the second.
-    if (m_framesBegun++ > 0 && m_warmUpNext < WarmUpDraws().size()) WarmUpSome();
+    // Every program is linked before the first frame draws; the warm-up draws start with the second.
+    if (m_framesBegun++ == 0) StartWarmUp();
+    else if (m_warmUpNext < WarmUpDraws().size()) WarmUpSome();
 }
 
 // Every draw state the renderer asks for (DrawState's makers), with each kind of texture it
@@ -448,7 +455,6 @@ const std::vector<GlRenderBackend::WarmUpDraw>& GlRenderBackend::WarmUpDraws() {
 // A few warm-up draws a frame, of one triangle wholly outside the view: the driver builds
 // everything a draw of that state needs, and no pixel changes.
 void GlRenderBackend::WarmUpSome() {
-    if (!m_warmUp) m_warmUp = MakeWarmUp();
     glBindVertexArray(m_warmUp->geometry.vertexArray.Name());
     const std::vector<WarmUpDraw>& draws = WarmUpDraws();
     for (int n = 0; n < kWarmUpDrawsPerFrame && m_warmUpNext < draws.size(); ++n, ++m_warmUpNext) {
@@ -456,14 +462,31 @@ void GlRenderBackend::WarmUpSome() {
         LightingState lighting;
         lighting.fogEnabled = draw.fog;
         BeginPass(glm::mat4(1.0f), lighting, glm::vec3(0.0f));
-        const GLuint texture = draw.texture == WarmTexture::None ? m_white.Name()
-                                                                : m_warmUp->textures[static_cast<int>(draw.texture) - 1].Name();
+        const GLuint texture = WarmUpTexture(draw.texture);
         SetUpDraw(texture, draw.state, draw.extraVariant);
         glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
     m_appliedValid = false;
     if (m_warmUpNext >= draws.size()) m_warmUp.reset();
+}
+
+// Every program is linked before the first frame draws; then the driver may drop what it keeps
+// for compiling (the software driver's library of built-in functions, several megabytes)
+// before any draw makes its per-state code, so the two never take memory at the same time.
+// It makes the library again if another program is ever asked for.
+void GlRenderBackend::StartWarmUp() {
+    m_warmUp = MakeWarmUp();
+    for (const WarmUpDraw& draw : WarmUpDraws()) {
+        ProgramFor(VariantFor(WarmUpTexture(draw.texture), draw.state, draw.extraVariant, draw.fog));
+    }
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) {
+        glReleaseShaderCompiler();
+    }
+}
+
+GLuint GlRenderBackend::WarmUpTexture(WarmTexture texture) const {
+    return texture == WarmTexture::None ? m_white.Name() : m_warmUp->textures[static_cast<int>(texture) - 1].Name();
 }
 
 std::unique_ptr<GlRenderBackend::WarmUp> GlRenderBackend::MakeWarmUp() {

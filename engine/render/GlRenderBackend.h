@@ -98,6 +98,8 @@ private:
     static void SetUpVertexLayout(Geometry& geometry);
     static const std::vector<WarmUpDraw>& WarmUpDraws();
     void WarmUpSome();
+    void StartWarmUp();
+    GLuint WarmUpTexture(WarmTexture texture) const;
     std::unique_ptr<WarmUp> MakeWarmUp();
     void BeginPass(const glm::mat4& viewProjection, const LightingState& lighting, const glm::vec3& cameraPosition);
     void EnsureCleared();
@@ -111,6 +113,7 @@ private:
     GLuint TextureName(const Texture* texture);
     void UploadPixels(TextureSlot& slot, const Texture& texture);
     void ApplyState(const DrawState& state, unsigned extraVariant = 0);
+    unsigned VariantFor(GLuint texture, const DrawState& state, unsigned extraVariant, bool sceneFog) const;
     void SetUpDraw(GLuint texture, const DrawState& state, unsigned extraVariant);
     void ReleaseTexture(const Texture& texture) override;
 

@@ -4,6 +4,7 @@
 #include "engine/render/MeshData.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/PositionNode.h"
 
 #include <glm/glm.hpp>
 
@@ -11,12 +12,17 @@
 
 namespace engine {
 
+class StaticGeometry;
+
 // Draws one built-in mesh with a simple lit material: a colour, an optional texture (a PNG of
 // the resource folder), lit by the scene's directional light and ambient, with the scene's fog.
 // Static renderers are merged with every other static renderer of the same texture into a few
-// draw calls; they are expected not to move (moving one rebuilds the merged geometry).
-class MeshRenderer : public Renderer {
+// draw calls; they are expected not to move (moving one rebuilds its part of the merged geometry).
+class MeshRenderer : public Renderer, private NodeListener {
 public:
+    // Leaves the merged geometry before the renderer part goes.
+    ~MeshRenderer() override;
+
     static void Describe(ComponentDescriptor<MeshRenderer>& d) {
         d.Field("mesh", &MeshRenderer::m_mesh)
             .Field("color", &MeshRenderer::m_color)
@@ -41,16 +47,20 @@ public:
 
     BoundingSphere WorldBounds() const override;
 
-    // Incremented whenever mesh, colour, texture or the static flag change (static merging).
-    std::uint64_t MaterialVersion() const { return m_materialVersion; }
+    // Render system side: the merged geometry this static renderer is part of (nullptr: none).
+    // While in one it tells it of its moves and material changes.
+    void JoinStaticGeometry(StaticGeometry* geometry);
 
 private:
+    void OnNodeMoved(PositionNode& node) override;
+    void NoteMaterialChange();
+
     PrimitiveMesh m_mesh = PrimitiveMesh::Box;
     glm::vec4 m_color{1.0f};
     AssetRef<Texture> m_texture;
     bool m_isStatic = false;
     bool m_castShadow = true;
-    std::uint64_t m_materialVersion = 0;
+    StaticGeometry* m_staticGeometry = nullptr;
 };
 
 }  // namespace engine

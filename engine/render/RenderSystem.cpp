@@ -73,12 +73,33 @@ void RenderSystem::AddRenderer(Renderer& renderer) {
     if (renderer.registeredWithRenderSystem) return;
     renderer.registeredWithRenderSystem = true;
     m_renderers.push_back(&renderer);
+    m_listeningStale = true;
+    auto* mesh = ComponentCast<MeshRenderer>(&renderer);
+    if (mesh != nullptr && mesh->IsStatic()) {
+        m_static.Add(*mesh);
+    } else {
+        m_moving.push_back(&renderer);
+    }
 }
 
 void RenderSystem::RemoveRenderer(Renderer& renderer) {
     if (!renderer.registeredWithRenderSystem) return;
     renderer.registeredWithRenderSystem = false;
     std::erase(m_renderers, &renderer);
+    std::erase(m_moving, &renderer);
+    m_static.Remove(renderer);
+    m_listeningStale = true;
+}
+
+void RenderSystem::RefileRenderer(MeshRenderer& renderer) {
+    if (!renderer.registeredWithRenderSystem) return;
+    if (renderer.IsStatic()) {
+        std::erase(m_moving, &renderer);
+        m_static.Add(renderer);
+    } else {
+        m_static.Remove(renderer);
+        if (std::find(m_moving.begin(), m_moving.end(), &renderer) == m_moving.end()) m_moving.push_back(&renderer);
+    }
 }
 
 void RenderSystem::AddCamera(Camera& camera) {
@@ -108,17 +129,19 @@ void RenderSystem::OnRender(Engine& engine) {
     std::size_t cameraCount = m_frameCameras.size();
 
     if (PreparesFullFrames()) {
-        UpdateStaticGeometry();
+        m_static.Update();
         LightingState lighting = CurrentLighting(engine);
         auto backendStart = SteadyClock::now();
         m_backend->BeginFrame(screen);
         backendSeconds += SecondsSince(backendStart);
-        for (std::size_t i = 0; i < cameraCount; ++i) DrawCamera(*m_frameCameras[i], screen, i == 0, lighting);
+        for (std::size_t i = 0; i < cameraCount; ++i) {
+            DrawCamera(engine, *m_frameCameras[i], screen, i == 0, lighting);
+        }
         backendSeconds += m_stats.backendCpuSeconds;
         m_stats.staticBatches = static_cast<int>(m_static.Batches().size());
     } else {
         m_backend->BeginFrame(screen);
-        for (std::size_t i = 0; i < cameraCount; ++i) HookCamera(*m_frameCameras[i], screen);
+        for (std::size_t i = 0; i < cameraCount; ++i) HookCamera(engine, *m_frameCameras[i], screen);
     }
 
     // The UI canvases draw over every camera, back to front as the UI system listed them.
@@ -146,28 +169,31 @@ void RenderSystem::KeepFrame() {
     }
 }
 
-void RenderSystem::UpdateStaticGeometry() {
-    m_staticScratch.clear();
-    for (const Renderer* renderer : m_renderers) {
-        auto* mesh = ComponentCast<const MeshRenderer>(renderer);
-        if (mesh != nullptr && mesh->IsStatic() && mesh->IsActiveAndEnabled()) m_staticScratch.push_back(mesh);
-    }
-    m_static.Update(m_staticScratch);
-}
-
 void RenderSystem::SortCamerasByDepth() {
-    // Equal depths keep the order in which the cameras became active.
-    std::stable_sort(m_cameras.begin(), m_cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    // Equal depths keep the order in which the cameras became active. Nearly always sorted
+    // already, and a stable sort would allocate its buffer each frame.
+    auto byDepth = [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); };
+    if (std::is_sorted(m_cameras.begin(), m_cameras.end(), byDepth)) return;
+    std::stable_sort(m_cameras.begin(), m_cameras.end(), byDepth);
 }
 
-LightingState RenderSystem::CurrentLighting(Engine& engine) const {
+void RenderSystem::FindLightingComponents(const SceneManager& scenes) {
+    // Found again only when objects or components came, went or were switched on or off.
+    if (m_lightingRevision == scenes.HierarchyRevision() && m_lightingFound) return;
+    m_light = scenes.FindFirst<DirectionalLight>();
+    m_sceneLighting = scenes.FindFirst<SceneLighting>();
+    m_lightingRevision = scenes.HierarchyRevision();
+    m_lightingFound = true;
+}
+
+LightingState RenderSystem::CurrentLighting(Engine& engine) {
+    FindLightingComponents(engine.Scenes());
     LightingState lighting;
-    if (const auto* light = engine.Scenes().FindFirst<DirectionalLight>(); light && light->Enabled()) {
+    if (const DirectionalLight* light = m_light; light && light->Enabled()) {
         lighting.lightDirectionWorld = glm::normalize(light->Node().Forward());
         lighting.lightColor = glm::vec3(light->Color()) * light->Intensity();
     }
-    if (const auto* scene = engine.Scenes().FindFirst<SceneLighting>(); scene && scene->Enabled()) {
+    if (const SceneLighting* scene = m_sceneLighting; scene && scene->Enabled()) {
         lighting.ambientColor = glm::vec3(scene->AmbientColor());
         lighting.fogEnabled = scene->FogEnabled();
         lighting.fogColor = glm::vec3(scene->FogColor());
@@ -188,9 +214,13 @@ glm::mat4 ViewProjection(const Camera& camera, glm::ivec2 screenPixels) {
 
 }  // namespace
 
-void RenderSystem::DrawCamera(Camera& camera, glm::ivec2 screenPixels, bool first, const LightingState& lighting) {
+void RenderSystem::DrawCamera(Engine& engine, Camera& camera, glm::ivec2 screenPixels, bool first,
+                              const LightingState& lighting) {
     glm::mat4 viewProjection = ViewProjection(camera, screenPixels);
-    Cull(viewProjection, false);
+    Frustum frustum(viewProjection);
+    m_stats.renderersConsidered += Cull(m_moving, frustum, m_visible);
+    m_stats.renderersVisible += static_cast<int>(m_visible.size());
+    Cull(ListeningRenderers(engine), frustum, m_hookVisible);
     CallHooks(camera);
 
     CameraPass pass;
@@ -201,37 +231,50 @@ void RenderSystem::DrawCamera(Camera& camera, glm::ivec2 screenPixels, bool firs
     pass.viewProjection = viewProjection;
     pass.cameraPositionWorld = camera.Node().Position();
     pass.lighting = lighting;
-    BuildBatches(camera, viewProjection, pass);
+    BuildBatches(camera, frustum, pass);
 
     auto backendStart = SteadyClock::now();
     m_backend->DrawCameraPass(pass);
     m_stats.backendCpuSeconds += SecondsSince(backendStart);
 }
 
-void RenderSystem::HookCamera(Camera& camera, glm::ivec2 screenPixels) {
-    Cull(ViewProjection(camera, screenPixels), true);
+void RenderSystem::HookCamera(Engine& engine, Camera& camera, glm::ivec2 screenPixels) {
+    m_stats.renderersConsidered +=
+        Cull(ListeningRenderers(engine), Frustum(ViewProjection(camera, screenPixels)), m_hookVisible);
+    m_stats.renderersVisible += static_cast<int>(m_hookVisible.size());
     CallHooks(camera);
 }
 
-void RenderSystem::Cull(const glm::mat4& viewProjection, bool onlyListeners) {
-    Frustum frustum(viewProjection);
-    m_visible.clear();
+const std::vector<Renderer*>& RenderSystem::ListeningRenderers(Engine& engine) {
+    // Listeners come and go with components, which move the hierarchy revision on.
+    std::uint64_t revision = engine.Scenes().HierarchyRevision();
+    if (!m_listeningStale && revision == m_listeningRevision) return m_listening;
+    m_listening.clear();
     for (Renderer* renderer : m_renderers) {
-        if (onlyListeners && !renderer->Owner().HasCameraDrawListeners()) continue;
-        if (!renderer->IsActiveAndEnabled()) continue;
-        ++m_stats.renderersConsidered;
-        if (frustum.Intersects(renderer->WorldBounds())) m_visible.push_back(renderer);
+        if (renderer->Owner().HasCameraDrawListeners()) m_listening.push_back(renderer);
     }
-    m_stats.renderersVisible += static_cast<int>(m_visible.size());
+    m_listeningStale = false;
+    m_listeningRevision = revision;
+    return m_listening;
+}
+
+int RenderSystem::Cull(const std::vector<Renderer*>& renderers, const Frustum& frustum,
+                       std::vector<Renderer*>& visible) {
+    visible.clear();
+    int considered = 0;
+    for (Renderer* renderer : renderers) {
+        if (!renderer->IsActiveAndEnabled()) continue;
+        ++considered;
+        if (frustum.Intersects(renderer->WorldBounds())) visible.push_back(renderer);
+    }
+    return considered;
 }
 
 void RenderSystem::CallHooks(Camera& camera) {
     // Each visible renderer's object hears once per camera; a hook may change what is drawn.
-    // Objects without a listening component have nothing to hear.
     m_hookedObjects.clear();
-    for (Renderer* renderer : m_visible) {
+    for (Renderer* renderer : m_hookVisible) {
         SceneObject* object = &renderer->Owner();
-        if (!object->HasCameraDrawListeners()) continue;
         if (std::find(m_hookedObjects.begin(), m_hookedObjects.end(), object) != m_hookedObjects.end()) continue;
         m_hookedObjects.push_back(object);
         m_hookScratch.clear();
@@ -252,9 +295,9 @@ RenderSystem::StreamGeometry& RenderSystem::NextStream() {
     return stream;
 }
 
-void RenderSystem::BuildBatches(Camera& camera, const glm::mat4& viewProjection, CameraPass& pass) {
+void RenderSystem::BuildBatches(Camera& camera, const Frustum& frustum, CameraPass& pass) {
     m_streamsUsed = 0;
-    AddStaticBatches(viewProjection, pass);
+    AddStaticBatches(frustum, pass);
     AddDynamicMeshes(pass);
     // The sky after the opaque geometry, at the far plane: only pixels nothing covers shade it.
     AddSkies(pass);
@@ -283,17 +326,19 @@ void RenderSystem::AddSkies(CameraPass& pass) {
     }
 }
 
-void RenderSystem::AddStaticBatches(const glm::mat4& viewProjection, CameraPass& pass) {
-    Frustum frustum(viewProjection);
+void RenderSystem::AddStaticBatches(const Frustum& frustum, CameraPass& pass) {
+    // Culled by batch: a static renderer counts as visible when its batch is.
+    m_stats.renderersConsidered += static_cast<int>(m_static.RendererCount());
     for (const StaticGeometry::Batch& staticBatch : m_static.Batches()) {
         if (!frustum.Intersects(staticBatch.bounds)) continue;
+        m_stats.renderersVisible += static_cast<int>(staticBatch.members.size());
         GeometryBatch batch;
         batch.state = staticBatch.state;
         batch.vertices = &staticBatch.vertices;
         batch.indices = &staticBatch.indices;
         batch.indexCount = static_cast<std::uint32_t>(staticBatch.indices.size());
         batch.cacheId = staticBatch.cacheId;
-        batch.cacheVersion = m_static.Version();
+        batch.cacheVersion = staticBatch.version;
         pass.batches.push_back(batch);
     }
 }
@@ -306,7 +351,7 @@ void RenderSystem::AddDynamicMeshes(CameraPass& pass) {
     groups.clear();
     for (Renderer* renderer : m_visible) {
         auto* mesh = ComponentCast<MeshRenderer>(renderer);
-        if (mesh == nullptr || mesh->IsStatic()) continue;
+        if (mesh == nullptr) continue;
         DynamicKey key{mesh->GetTexture().get(), mesh->IsTransparent()};
         auto [slot, added] = m_dynamicSlots.try_emplace(key, groups.size());
         if (added) groups.emplace_back(key, &NextStream());

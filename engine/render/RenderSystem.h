@@ -16,8 +16,13 @@
 namespace engine {
 
 class Camera;
+class DirectionalLight;
 class Engine;
+class Frustum;
+class MeshRenderer;
 class Renderer;
+class SceneLighting;
+class SceneManager;
 class SceneObject;
 
 // What the last frame cost and drew.
@@ -29,7 +34,7 @@ struct RenderStats {
     int triangles = 0;
     int staticBatches = 0;
     int uiQuads = 0;
-    int bufferAllocations = 0;  // vertex and index buffers the backend (re)allocated
+    int bufferAllocations = 0;       // vertex and index buffers the backend (re)allocated
     double ownCpuSeconds = 0.0;      // culling, hooks and batching, without the backend
     double backendCpuSeconds = 0.0;  // time spent inside the backend (GL calls)
 };
@@ -79,9 +84,12 @@ public:
     bool PreparesFullFrames() const { return m_prepareHeadless || m_backend->DrawsPixels(); }
 
     // Renderer side: while a renderer is active and enabled it is listed here (it leaves the
-    // list when deactivated or freed).
+    // list when deactivated or freed). Static mesh renderers go to the static batches.
     void AddRenderer(Renderer& renderer);
     void RemoveRenderer(Renderer& renderer);
+    // A listed mesh renderer became static or moving.
+    void RefileRenderer(MeshRenderer& renderer);
+    const StaticGeometry& Static() const { return m_static; }
     // Camera side: likewise for active and enabled cameras, in the order they became so.
     void AddCamera(Camera& camera);
     void RemoveCamera(Camera& camera);
@@ -98,31 +106,41 @@ private:
     using DynamicKey = std::tuple<const Texture*, bool>;
 
     void SortCamerasByDepth();
-    LightingState CurrentLighting(Engine& engine) const;
-    void UpdateStaticGeometry();
-    void DrawCamera(Camera& camera, glm::ivec2 screenPixels, bool first, const LightingState& lighting);
-    void HookCamera(Camera& camera, glm::ivec2 screenPixels);
-    void Cull(const glm::mat4& viewProjection, bool onlyListeners);
+    void FindLightingComponents(const SceneManager& scenes);
+    LightingState CurrentLighting(Engine& engine);
+    void DrawCamera(Engine& engine, Camera& camera, glm::ivec2 screenPixels, bool first, const LightingState& lighting);
+    void HookCamera(Engine& engine, Camera& camera, glm::ivec2 screenPixels);
+    // The active and enabled of these that the frustum touches go to visible; returns how many were active.
+    static int Cull(const std::vector<Renderer*>& renderers, const Frustum& frustum, std::vector<Renderer*>& visible);
     void CallHooks(Camera& camera);
-    void BuildBatches(Camera& camera, const glm::mat4& viewProjection, CameraPass& pass);
+    const std::vector<Renderer*>& ListeningRenderers(Engine& engine);
+    void BuildBatches(Camera& camera, const Frustum& frustum, CameraPass& pass);
     void AddSkies(CameraPass& pass);
-    void AddStaticBatches(const glm::mat4& viewProjection, CameraPass& pass);
+    void AddStaticBatches(const Frustum& frustum, CameraPass& pass);
     void AddDynamicMeshes(CameraPass& pass);
     void AddParticles(const Camera& camera, CameraPass& pass);
     StreamGeometry& NextStream();
     void KeepFrame();
 
     std::unique_ptr<RenderBackend> m_backend;
-    std::vector<Renderer*> m_renderers;
-    std::vector<Camera*> m_cameras;  // kept in depth order at each frame's start
-    std::vector<Camera*> m_frameCameras;  // this frame's, as listed when it began
+    std::vector<Renderer*> m_renderers;  // every listed renderer, in the order they came
+    std::vector<Renderer*> m_moving;     // the listed renderers not in the static batches
+    std::vector<Renderer*> m_listening;  // of objects that hear camera draws, in listed order
+    bool m_listeningStale = true;
+    std::uint64_t m_listeningRevision = 0;  // the scenes' hierarchy revision m_listening is of
+    std::vector<Camera*> m_cameras;         // kept in depth order at each frame's start
+    std::vector<Camera*> m_frameCameras;    // this frame's, as listed when it began
     bool m_prepareHeadless = false;
+    const DirectionalLight* m_light = nullptr;  // the first active ones, found by hierarchy revision
+    const SceneLighting* m_sceneLighting = nullptr;
+    std::uint64_t m_lightingRevision = 0;
+    bool m_lightingFound = false;
     StaticGeometry m_static;
-    std::vector<const MeshRenderer*> m_staticScratch;
-    std::vector<Renderer*> m_visible;          // this camera's visible renderers
+    std::vector<Renderer*> m_visible;           // this camera's visible moving renderers
+    std::vector<Renderer*> m_hookVisible;       // this camera's visible renderers of listening objects
     std::vector<SceneObject*> m_hookedObjects;  // objects whose hooks ran for this camera
     std::vector<Component*> m_hookScratch;
-    std::deque<StreamGeometry> m_streams;       // per-camera scratch geometry, reused (stable addresses)
+    std::deque<StreamGeometry> m_streams;  // per-camera scratch geometry, reused (stable addresses)
     std::size_t m_streamsUsed = 0;
     std::map<DynamicKey, std::size_t> m_dynamicSlots;
     std::vector<std::pair<DynamicKey, StreamGeometry*>> m_dynamicGroups;

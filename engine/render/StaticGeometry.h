@@ -5,6 +5,8 @@
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -16,8 +18,9 @@ void AppendTransformedMesh(const MeshData& mesh, const glm::mat4& toWorld, std::
                            std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& indices);
 
 // The static mesh renderers merged into one vertex and index list per texture, blend mode
-// and ground cell (so that a camera can still skip far parts of a stage). Rebuilt only when
-// the set of static renderers, one of their materials or one of their placements changes.
+// and ground cell (so that a camera can still skip far parts of a stage). Its renderers tell
+// it when they move or change, so a frame in which none did costs nothing per renderer, and
+// only the batches of those that did are built again.
 class StaticGeometry {
 public:
     // Cells of this many world units on X and Z share a batch.
@@ -28,28 +31,50 @@ public:
         std::vector<MeshVertex> vertices;
         std::vector<std::uint32_t> indices;
         BoundingSphere bounds;
-        std::uint64_t cacheId = 0;  // stable slot number from 1
+        std::uint64_t cacheId = 0;                 // the slot number from 1
+        std::uint64_t version = 0;                 // moves on whenever the batch is built again or changes slot
+        std::vector<const MeshRenderer*> members;  // in the order they joined
     };
 
-    // Brings the merged geometry up to date with these (active, static) renderers; true when rebuilt.
-    bool Update(const std::vector<const MeshRenderer*>& renderers);
+    StaticGeometry() = default;
+    // Its renderers stop telling it of their changes.
+    ~StaticGeometry();
+    StaticGeometry(const StaticGeometry&) = delete;
+    StaticGeometry& operator=(const StaticGeometry&) = delete;
+
+    // A static renderer, active and enabled, joins; it is merged at the next Update.
+    void Add(MeshRenderer& renderer);
+    // It leaves (nothing when it is not a member).
+    void Remove(const Renderer& renderer);
+    // A member moved or changed its material.
+    void NoteChanged(const MeshRenderer& renderer);
+    // Builds the batches of the members that changed; true when anything was built.
+    bool Update();
+
     const std::vector<Batch>& Batches() const { return m_batches; }
-    // Changes with every rebuild (what the backend's cached copies are checked against).
-    std::uint64_t Version() const { return m_version; }
+    std::size_t RendererCount() const { return m_entries.size(); }
 
 private:
+    using Key = std::tuple<const Texture*, bool, int, int>;
     struct Entry {
-        const MeshRenderer* renderer;
-        std::uint64_t nodeVersion;
-        std::uint64_t materialVersion;
-        bool operator==(const Entry&) const = default;
+        MeshRenderer* renderer;
+        Key key{};
+        bool placed = false;  // in the batch of key
+        bool queued = false;  // in m_changed
     };
 
-    bool Matches(const std::vector<const MeshRenderer*>& renderers) const;
-    void Rebuild(const std::vector<const MeshRenderer*>& renderers);
+    static Key KeyOf(const MeshRenderer& renderer);
+    void Place(Entry& entry);
+    void TakeOut(const Entry& entry);
+    std::size_t SlotFor(const Key& key);  // the batch of key, made when missing
+    void DropEmptyBatches();
+    void Rebuild(Batch& batch);
 
-    std::vector<Entry> m_signature;
+    std::unordered_map<const Renderer*, Entry> m_entries;
+    std::vector<const Renderer*> m_changed;
     std::vector<Batch> m_batches;
+    std::vector<Key> m_keys;    // of each batch
+    std::vector<bool> m_stale;  // batches to build again
     std::uint64_t m_version = 0;
 };
 

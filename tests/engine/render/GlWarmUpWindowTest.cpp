@@ -88,9 +88,11 @@ TEST(GlWarmUpWindow, AfterTheWarmUpAFrameWithEveryKindOfDrawBuildsNoShader) {
     ASSERT_NE(backend, nullptr);
     e->RunFrame();
     EXPECT_FALSE(backend->IsWarmedUp()) << "the first frame shows without waiting for the warm-up";
+    const int builtByTheFirstFrame = backend->BuiltProgramCount();
     for (int frame = 0; frame < 100 && !backend->IsWarmedUp(); ++frame) e->RunFrame();
     ASSERT_TRUE(backend->IsWarmedUp());
     const int built = backend->BuiltProgramCount();
+    EXPECT_EQ(built, builtByTheFirstFrame) << "every program is linked before the first frame, then the compiler goes";
 
     // Fog and light, opaque and see-through meshes plain and textured (even and uneven sizes),
     // the sky, particles, and a canvas of text, a sprite and plain quads.

@@ -1,6 +1,7 @@
 #include "RenderTestEngine.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Sky.h"
@@ -53,6 +54,71 @@ public:
     std::vector<engine::DrawState> states;
 };
 
+// Keeps the lighting of the frame's last camera pass.
+class LightingRecorder : public engine::HeadlessRenderBackend {
+public:
+    void DrawCameraPass(const engine::CameraPass& pass) override {
+        lighting = pass.lighting;
+        HeadlessRenderBackend::DrawCameraPass(pass);
+    }
+    engine::LightingState lighting;
+};
+
+// A change to the scene's light after a frame was drawn with it, and the light colour after.
+struct LightChangeCase {
+    const char* name;
+    void (*change)(engine::Engine& engine, engine::SceneObject& sun);
+    glm::vec3 lightColor;
+};
+
+class LightChangeTest : public ::testing::TestWithParam<LightChangeCase> {};
+
+TEST_P(LightChangeTest, TheNextFrameIsLitByTheLightAsItIsNow) {
+    RenderTestEngine t;
+    t.AddCamera("Eye");
+    AddBox(t.Engine(), "Box", {0, 0, 10});
+    auto backend = std::make_unique<LightingRecorder>();
+    LightingRecorder* recorder = backend.get();
+    t.Render().SetBackend(std::move(backend));
+    engine::SceneObject* sun = t.Engine().CreateObject("Sun");
+    sun->AddComponent<engine::DirectionalLight>()->SetColor({1, 0, 0, 1});
+    t.Engine().RunFrame();
+    ASSERT_EQ(recorder->lighting.lightColor, glm::vec3(1, 0, 0) * sun->GetComponent<engine::DirectionalLight>()->Intensity());
+    GetParam().change(t.Engine(), *sun);
+    t.Engine().RunFrame();
+    t.Engine().RunFrame();  // a destroyed object goes at the end of its frame
+    EXPECT_EQ(recorder->lighting.lightColor, GetParam().lightColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LightChangeTest,
+    ::testing::Values(
+        LightChangeCase{"Recoloured",
+                        [](engine::Engine&, engine::SceneObject& sun) {
+                            auto* light = sun.GetComponent<engine::DirectionalLight>();
+                            light->SetColor({0, 1, 0, 1});
+                            light->SetIntensity(2.0f);
+                        },
+                        {0, 2, 0}},
+        LightChangeCase{"Disabled",
+                        [](engine::Engine&, engine::SceneObject& sun) {
+                            sun.GetComponent<engine::DirectionalLight>()->SetEnabled(false);
+                        },
+                        engine::LightingState{}.lightColor},
+        LightChangeCase{"Deactivated", [](engine::Engine&, engine::SceneObject& sun) { sun.SetActive(false); },
+                        engine::LightingState{}.lightColor},
+        LightChangeCase{"Destroyed", [](engine::Engine&, engine::SceneObject& sun) { sun.Destroy(); },
+                        engine::LightingState{}.lightColor},
+        LightChangeCase{"ReplacedByANewOne",
+                        [](engine::Engine& e, engine::SceneObject& sun) {
+                            sun.Destroy();
+                            auto* light = e.CreateObject("Moon")->AddComponent<engine::DirectionalLight>();
+                            light->SetColor({0, 0, 1, 1});
+                            light->SetIntensity(1.0f);
+                        },
+                        {0, 0, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct VisibilityCase {
     const char* name;
     glm::vec3 position;
@@ -69,14 +135,14 @@ TEST_P(VisibilityHookTest, HookRunsOnlyWhenTheCameraSeesTheRenderer) {
     EXPECT_EQ(recorder->cameras.size(), GetParam().visible ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Placements, VisibilityHookTest,
-    ::testing::Values(VisibilityCase{"InFront", {0, 0, 10}, true}, VisibilityCase{"Behind", {0, 0, -10}, false},
-                      VisibilityCase{"FarLeftOutOfView", {-100, 0, 10}, false},
-                      VisibilityCase{"StraddlingTheLeftEdge", {-3.9f, 0, 10}, true},
-                      VisibilityCase{"BeyondTheFarPlane", {0, 0, 1100}, false},
-                      VisibilityCase{"TouchingTheNearPlane", {0, 0, 0.5f}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Placements, VisibilityHookTest,
+                         ::testing::Values(VisibilityCase{"InFront", {0, 0, 10}, true},
+                                           VisibilityCase{"Behind", {0, 0, -10}, false},
+                                           VisibilityCase{"FarLeftOutOfView", {-100, 0, 10}, false},
+                                           VisibilityCase{"StraddlingTheLeftEdge", {-3.9f, 0, 10}, true},
+                                           VisibilityCase{"BeyondTheFarPlane", {0, 0, 1100}, false},
+                                           VisibilityCase{"TouchingTheNearPlane", {0, 0, 0.5f}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderSystem, HookTellsEachCameraInDepthOrder) {
     RenderTestEngine t;
@@ -146,39 +212,147 @@ TEST(RenderSystem, MaterialsAndBlendingSplitTheBatches) {
     auto texture = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>{255, 0, 0, 255});
     AddBox(t.Engine(), "Plain", {0, 0, 10}, true);
     AddBox(t.Engine(), "Textured", {1, 0, 10}, true)->GetComponent<engine::MeshRenderer>()->SetTexture(texture);
-    AddBox(t.Engine(), "Glass", {2, 0, 10}, true)
-        ->GetComponent<engine::MeshRenderer>()
-        ->SetColor({1, 1, 1, 0.5f});
+    AddBox(t.Engine(), "Glass", {2, 0, 10}, true)->GetComponent<engine::MeshRenderer>()->SetColor({1, 1, 1, 0.5f});
     AddBox(t.Engine(), "Far", {200, 0, 10}, true);  // another ground cell
     t.Engine().RunFrame();
     EXPECT_EQ(t.Render().Stats().staticBatches, 4);
     EXPECT_EQ(t.Render().Stats().drawCalls, 3);  // the far cell is out of view
 }
 
+// The highest vertex of the static batches (-1e9 when there is none).
+float StaticTop(const engine::RenderSystem& render) {
+    float top = -1e9f;
+    for (const auto& batch : render.Static().Batches()) {
+        for (const auto& vertex : batch.vertices) top = std::max(top, vertex.position.y);
+    }
+    return top;
+}
+
+std::size_t StaticMembers(const engine::RenderSystem& render) {
+    std::size_t members = 0;
+    for (const auto& batch : render.Static().Batches()) {
+        EXPECT_EQ(batch.indices.size(),
+                  batch.members.size() * engine::BuiltInMesh(engine::PrimitiveMesh::Box).indices.size());
+        members += batch.members.size();
+    }
+    return members;
+}
+
+std::vector<std::uint64_t> StaticVersions(const engine::RenderSystem& render) {
+    std::vector<std::uint64_t> versions;
+    for (const auto& batch : render.Static().Batches()) versions.push_back(batch.version);
+    return versions;
+}
+
 TEST(StaticGeometry, RebuildsOnlyWhenAStaticRendererChanges) {
     RenderTestEngine t;
+    t.AddCamera("Eye", {0, 0, -30});
     engine::SceneObject* box = AddBox(t.Engine(), "Box", {0, 0, 10}, true);
-    const auto* renderer = box->GetComponent<engine::MeshRenderer>();
-    engine::StaticGeometry geometry;
-    EXPECT_TRUE(geometry.Update({renderer}));
-    EXPECT_FALSE(geometry.Update({renderer}));
+    AddBox(t.Engine(), "Far", {200, 0, 10}, true);  // another ground cell
+    t.Engine().RunFrame();
+    std::vector<std::uint64_t> built = StaticVersions(t.Render());
+    ASSERT_EQ(built.size(), 2u);
+    t.Engine().RunFrame();
+    EXPECT_EQ(StaticVersions(t.Render()), built) << "a still frame builds nothing again";
+    box->Node().SetPosition(box->Node().Position());
+    t.Engine().RunFrame();
+    EXPECT_EQ(StaticVersions(t.Render()), built) << "setting the place it has is no move";
+
     box->Node().SetPosition({0, 3, 10});
-    EXPECT_TRUE(geometry.Update({renderer}));
-    ASSERT_EQ(geometry.Batches().size(), 1u);
-    float top = -1e9f;
-    for (const auto& vertex : geometry.Batches()[0].vertices) top = std::max(top, vertex.position.y);
-    EXPECT_FLOAT_EQ(top, 3.5f);
+    t.Engine().RunFrame();
+    std::vector<std::uint64_t> moved = StaticVersions(t.Render());
+    EXPECT_NE(moved[0], built[0]);
+    EXPECT_EQ(moved[1], built[1]) << "the far cell's batch is not built again";
+    EXPECT_FLOAT_EQ(StaticTop(t.Render()), 3.5f);
+
     box->GetComponent<engine::MeshRenderer>()->SetColor({0, 1, 0, 1});
-    EXPECT_TRUE(geometry.Update({renderer}));
-    EXPECT_TRUE(geometry.Update({}));
-    EXPECT_TRUE(geometry.Batches().empty());
+    t.Engine().RunFrame();
+    EXPECT_NE(StaticVersions(t.Render())[0], moved[0]);
+    EXPECT_EQ(t.Render().Static().Batches()[0].vertices[0].colorRgba8, engine::PackColor({0, 1, 0, 1}));
 }
+
+// A change to one of two static boxes in view, and what the batches hold after it.
+struct StaticChangeCase {
+    const char* name;
+    void (*change)(engine::Engine& engine, engine::SceneObject& box);
+    std::size_t members;  // static renderers in the batches
+    float top;            // the batches' highest vertex
+    int visible;          // renderers the camera sees, static or moving
+};
+
+class StaticChangeTest : public ::testing::TestWithParam<StaticChangeCase> {};
+
+TEST_P(StaticChangeTest, TheStaticBatchesShowTheRenderersAsTheyAreNow) {
+    RenderTestEngine t;
+    t.AddCamera("Eye", {0, 0, -30});
+    AddBox(t.Engine(), "Stays", {0, 0, 10}, true);
+    engine::SceneObject* box = AddBox(t.Engine(), "Changes", {2, 1, 10}, true);
+    t.Engine().RunFrame();
+    ASSERT_EQ(StaticMembers(t.Render()), 2u);
+    GetParam().change(t.Engine(), *box);
+    t.Engine().RunFrame();
+    t.Engine().RunFrame();  // a destroyed object goes at the end of its frame
+    EXPECT_EQ(StaticMembers(t.Render()), GetParam().members);
+    EXPECT_FLOAT_EQ(StaticTop(t.Render()), GetParam().top);
+    EXPECT_EQ(t.Render().Stats().renderersVisible, GetParam().visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StaticChangeTest,
+    ::testing::Values(
+        StaticChangeCase{"Moved",
+                         [](engine::Engine&, engine::SceneObject& box) {
+                             box.Node().SetPosition({2, 4, 10});
+                         },
+                         2, 4.5f, 2},
+        StaticChangeCase{"MovedWithItsParent",
+                         [](engine::Engine& e, engine::SceneObject& box) {
+                             engine::SceneObject* parent = e.CreateObject("Parent");
+                             box.SetParent(parent, true);
+                             parent->Node().SetPosition({0, 2, 0});
+                         },
+                         2, 3.5f, 2},
+        StaticChangeCase{"Rescaled",
+                         [](engine::Engine&, engine::SceneObject& box) {
+                             box.Node().SetLocalScale({1, 3, 1});
+                         },
+                         2, 2.5f, 2},
+        StaticChangeCase{"Disabled",
+                         [](engine::Engine&, engine::SceneObject& box) {
+                             box.GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+                         },
+                         1, 0.5f, 1},
+        StaticChangeCase{"Deactivated", [](engine::Engine&, engine::SceneObject& box) { box.SetActive(false); }, 1,
+                         0.5f, 1},
+        StaticChangeCase{"Destroyed", [](engine::Engine&, engine::SceneObject& box) { box.Destroy(); }, 1, 0.5f, 1},
+        StaticChangeCase{"MadeMoving",
+                         [](engine::Engine&, engine::SceneObject& box) {
+                             box.GetComponent<engine::MeshRenderer>()->SetStatic(false);
+                         },
+                         1, 0.5f, 2},
+        StaticChangeCase{"JoinedByANewOne",
+                         [](engine::Engine& e, engine::SceneObject&) {
+                             AddBox(e, "New", {-2, 5, 10}, true);
+                         },
+                         3, 5.5f, 3},
+        StaticChangeCase{"JoinedByOneMadeStatic",
+                         [](engine::Engine& e, engine::SceneObject&) {
+                             AddBox(e, "New", {-2, 5, 10})->GetComponent<engine::MeshRenderer>()->SetStatic(true);
+                         },
+                         3, 5.5f, 3},
+        StaticChangeCase{"MovedToAnotherCell",
+                         [](engine::Engine&, engine::SceneObject& box) {
+                             box.Node().SetPosition({100, 7, 10});
+                         },
+                         2, 7.5f, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderSystem, OverlappingUiQuadsAreDrawnInTheirOrderInRunsOfOneTexture) {
     auto a = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
     auto b = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
     engine::UiDrawList list;
-    for (const engine::Texture* texture : {a.get(), a.get(), b.get(), static_cast<engine::Texture*>(nullptr), a.get()}) {
+    for (const engine::Texture* texture :
+         {a.get(), a.get(), b.get(), static_cast<engine::Texture*>(nullptr), a.get()}) {
         list.quads.push_back(QuadAt({10, 10}, texture));
     }
     engine::UiBatcher batcher;
@@ -216,8 +390,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UiBatchTest,
     ::testing::Values(
         // Buttons in a column: a background of one texture under text of another, apart from each other.
-        UiBatchCase{"ButtonsApart", {{{0, 0}, 'a'}, {{2, 2}, 'b'}, {{0, 20}, 'a'}, {{2, 22}, 'b'}, {{0, 40}, 'a'}, {{2, 42}, 'b'}},
-                    {0, 2, 4, 1, 3, 5}, 2},
+        UiBatchCase{"ButtonsApart",
+                    {{{0, 0}, 'a'}, {{2, 2}, 'b'}, {{0, 20}, 'a'}, {{2, 22}, 'b'}, {{0, 40}, 'a'}, {{2, 42}, 'b'}},
+                    {0, 2, 4, 1, 3, 5},
+                    2},
         // The third quad lies over the second, so it stays after it.
         UiBatchCase{"OverWhatCameBetween", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{25, 5}, 'a'}}, {0, 1, 2}, 3},
         // Edges that only touch do not overlap.
@@ -225,8 +401,10 @@ INSTANTIATE_TEST_SUITE_P(
         UiBatchCase{"OneTexture", {{{0, 0}, 'a'}, {{5, 5}, 'a'}, {{50, 50}, 'a'}}, {0, 1, 2}, 1},
         // A plain panel under text, a textured button on it, text on the button: the plain
         // panel takes the text's texture and the button's text stays over the button.
-        UiBatchCase{"PlainPanelsJoinAnyRun", {{{0, 0}, '-'}, {{2, 2}, 'a'}, {{4, 4}, 'b'}, {{5, 5}, 'a'}, {{50, 0}, '-'}},
-                    {0, 1, 2, 3, 4}, 3}),
+        UiBatchCase{"PlainPanelsJoinAnyRun",
+                    {{{0, 0}, '-'}, {{2, 2}, 'a'}, {{4, 4}, 'b'}, {{5, 5}, 'a'}, {{50, 0}, '-'}},
+                    {0, 1, 2, 3, 4},
+                    3}),
     [](const ::testing::TestParamInfo<UiBatchCase>& info) { return std::string(info.param.name); });
 
 struct UiRebatchCase {
