@@ -1,12 +1,16 @@
 // Any scene text builds with the game's component registry and its shipped templates, or is
-// refused with one ContentError; any other exception escapes and is a finding.
+// refused with one ContentError; any other exception escapes and is a finding. A text the quick
+// reader takes must be one the general parser reads to the very same document.
+#include "FuzzCheck.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/QuickJsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
 #include "game/GameTypes.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -28,6 +32,11 @@ engine::Engine& TheEngine() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::Engine& engine = TheEngine();
     std::string text(reinterpret_cast<const char*>(data), size);
+    if (std::optional<nlohmann::json> quick = engine::QuickJsonReader::Read(text)) {
+        nlohmann::json general = nlohmann::json::parse(text, nullptr, false);
+        FUZZ_CHECK(!general.is_discarded());
+        FUZZ_CHECK(*quick == general && quick->dump() == general.dump());
+    }
     try {
         engine::Json description = engine::ContentLoader::Parse(text, "Scenes/Fuzz.json");
         auto roots = engine.Loader().BuildScene(description, "Scenes/Fuzz.json");

@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "support/WindowRun.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +44,10 @@ TEST(TextureRelease, AFreedTextureTellsTheHolderOfItsCopy) {
     EXPECT_EQ(owner.released, (std::vector<const engine::Texture*>{heldAddress}));
 }
 
-// With a display (run under xvfb-run): the backend's GL copies follow the textures' lives.
+// In a window of its own virtual X server: the backend's GL copies follow the textures' lives.
 TEST(TextureRelease, TheGlBackendDeletesTheCopyOfAFreedTexture) {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: the GL backend needs a window";
+    if (std::getenv("DISPLAY") == nullptr && !testing_support::HaveXvfbRun()) GTEST_SKIP() << "no xvfb-run; no window test";
+    if (!testing_support::RunsHere("TextureRelease.TheGlBackendDeletesTheCopyOfAFreedTexture")) return;
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / ("roadwheel-texture-release-" + std::to_string(::getpid()));
     fs::create_directories(root / "Resources");
