@@ -146,6 +146,16 @@ void BM_FrameWithoutDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
+// The perspective main camera that the stage-like frames move along with their car.
+engine::SceneObject* AddFollowingCamera(engine::Engine& e) {
+    engine::SceneObject* camera = e.CreateObject("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->Node().SetPosition({0, 6, -12});
+    camera->Node().SetLocalEulerDegrees({18, 0, 0});
+    camera->AddComponent<engine::Camera>();
+    return camera;
+}
+
 // A headless frame of a stage-like scene as the autopilot runs it: 300 static boxes, one box
 // moving every frame and a perspective main camera following it. The whole engine frame, the
 // renderer culling and batching as if it drew.
@@ -155,11 +165,7 @@ void BM_HeadlessStageFrame(benchmark::State& state) {
         engine::EngineOptions options;
         options.assetsRoot = root;
         engine::Engine e(std::move(options));
-        engine::SceneObject* camera = e.CreateObject("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->Node().SetPosition({0, 6, -12});
-        camera->Node().SetLocalEulerDegrees({18, 0, 0});
-        camera->AddComponent<engine::Camera>();
+        engine::SceneObject* camera = AddFollowingCamera(e);
         for (int i = 0; i < kBoxes; ++i) {
             engine::SceneObject* box = e.CreateObject("Box" + std::to_string(i));
             float side = (i % 2 == 0) ? -8.0f : 8.0f;
@@ -199,11 +205,7 @@ void BM_StaticObjectsFrame(benchmark::State& state) {
         engine::EngineOptions options;
         options.assetsRoot = root;
         engine::Engine e(std::move(options));
-        engine::SceneObject* camera = e.CreateObject("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->Node().SetPosition({0, 6, -12});
-        camera->Node().SetLocalEulerDegrees({18, 0, 0});
-        camera->AddComponent<engine::Camera>();
+        AddFollowingCamera(e);
         for (int i = 0; i < statics; ++i) {
             engine::SceneObject* box = e.CreateObject("Static" + std::to_string(i));
             box->Node().SetPosition(
