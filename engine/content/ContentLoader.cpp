@@ -139,7 +139,8 @@ std::unique_ptr<SceneBlueprint> ContentLoader::DigestScene(Json description, std
         return scene;
     }
     LoadContext context{scene->file, "", "", "", {}, &m_resources};
-    for (const Json& object : *objects) scene->roots.push_back(Digest(object, NameOf(object), context, 1));
+    scene->roots.reserve(objects->size());
+    for (const Json& object : *objects) scene->roots.push_back(Digest(object, "", context, 1));
     return scene;
 }
 
@@ -151,17 +152,17 @@ const ObjectBlueprint& ContentLoader::BlueprintOf(const ObjectTemplate& objectTe
     if (const ObjectBlueprint* kept = objectTemplate.Blueprint(m_registry)) return *kept;
     const Json& description = objectTemplate.Description();
     LoadContext context{objectTemplate.File(), "", "", "", {}, &m_resources};
-    auto blueprint = std::make_unique<const ObjectBlueprint>(Digest(description, NameOf(description), context, 1));
+    auto blueprint = std::make_unique<const ObjectBlueprint>(Digest(description, "", context, 1));
     const ObjectBlueprint& made = *blueprint;
     objectTemplate.KeepBlueprint(std::move(blueprint), m_registry);
     return made;
 }
 
-ObjectBlueprint ContentLoader::Digest(const Json& description, std::string path, LoadContext& context,
+ObjectBlueprint ContentLoader::Digest(const Json& description, const std::string& parentPath, LoadContext& context,
                                       int depth) const {
     ObjectBlueprint blueprint;
-    blueprint.path = std::move(path);
     blueprint.name = NameOf(description);
+    blueprint.path = JoinPath(parentPath, blueprint.name);
     // Nested deeper than any build may go (builds count from at least 1): the build stops here.
     if (depth > kMaxNesting) {
         blueprint.beyondNesting = true;
@@ -185,11 +186,12 @@ void ContentLoader::DigestObject(const Json& description, ObjectBlueprint& bluep
     ObjectValues values{};
     for (const auto& [key, value] : description.items()) {
         auto known = std::find(kObjectKeys.begin(), kObjectKeys.end(), key);
-        context.field = key;
-        if (known == kObjectKeys.end()) context.Fail("unknown object key");
+        if (known == kObjectKeys.end()) {
+            context.field = key;
+            context.Fail("unknown object key");
+        }
         values[static_cast<std::size_t>(known - kObjectKeys.begin())] = &value;
     }
-    context.field.clear();
     if (const Json* templatePath = values[kTemplate]) {
         context.field = "template";
         blueprint.fromTemplate = true;
@@ -217,8 +219,10 @@ void ContentLoader::DigestObject(const Json& description, ObjectBlueprint& bluep
     if (const Json* children = values[kChildren]) {
         context.field = "children";
         if (!children->is_array()) context.Fail("expected an array");
+        // Blueprints are large: each one is made in place, never moved by a growing vector.
+        blueprint.children.reserve(children->size());
         for (const Json& child : *children) {
-            blueprint.children.push_back(Digest(child, JoinPath(blueprint.path, NameOf(child)), context, depth + 1));
+            blueprint.children.push_back(Digest(child, blueprint.path, context, depth + 1));
         }
     }
 }
@@ -226,6 +230,7 @@ void ContentLoader::DigestObject(const Json& description, ObjectBlueprint& bluep
 void ContentLoader::DigestComponents(const Json& components, ObjectBlueprint& blueprint, LoadContext& context) const {
     context.field = "components";
     if (!components.is_array()) context.Fail("expected an array");
+    blueprint.components.reserve(components.size());
     for (const Json& component : components) {
         context.field = "components";
         auto typeName = component.is_object() ? component.find("type") : component.end();
@@ -234,6 +239,7 @@ void ContentLoader::DigestComponents(const Json& components, ObjectBlueprint& bl
         context.component = typeName->get_ref<const std::string&>();
         context.field.clear();
         if (part.type == nullptr) context.Fail("unknown component type");
+        part.fields.reserve(component.size() - 1);
         for (const auto& [key, value] : component.items()) {
             if (key == "type") continue;
             if (key == "enabled") {

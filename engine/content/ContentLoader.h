@@ -56,7 +56,9 @@ private:
     };
     using FindObject = std::function<SceneObject*(const std::string&)>;
 
-    ObjectBlueprint Digest(const Json& description, std::string path, LoadContext& context, int depth) const;
+    // An object description below parentPath ("" at the top).
+    ObjectBlueprint Digest(const Json& description, const std::string& parentPath, LoadContext& context,
+                           int depth) const;
     void DigestObject(const Json& description, ObjectBlueprint& blueprint, LoadContext& context, int depth) const;
     void DigestComponents(const Json& components, ObjectBlueprint& blueprint, LoadContext& context) const;
     const ObjectBlueprint& BlueprintOf(const ObjectTemplate& objectTemplate) const;

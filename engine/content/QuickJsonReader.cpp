@@ -152,8 +152,39 @@ bool QuickJsonReader::Number(nlohmann::json& out) {
         return true;
     }
     double value = 0.0;
-    if (std::from_chars(start, m_at, value).ec != std::errc() || !std::isfinite(value)) return false;
+    if (!ShortDecimal(start, m_at, value) &&
+        (std::from_chars(start, m_at, value).ec != std::errc() || !std::isfinite(value))) {
+        return false;
+    }
     out = value;
+    return true;
+}
+
+// Most content numbers are short decimals ("0.95", "-6.99"): digits and a point, no exponent.
+// With at most 15 digits the digits are an exact double, and so is the power of ten (10^15 at most);
+// one correctly rounded division then gives the correctly rounded value, the very double a full
+// conversion finds. Anything longer is left to the full conversion.
+bool QuickJsonReader::ShortDecimal(const char* start, const char* end, double& value) {
+    constexpr int kMaxDigits = 15;
+    static constexpr double kPowersOfTen[kMaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    bool negative = *start == '-';
+    const char* at = negative ? start + 1 : start;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fraction = -1;  // digits after the point, once the point is passed
+    for (; at != end; ++at) {
+        if (*at == '.') {
+            fraction = 0;
+            continue;
+        }
+        if (!IsDigit(*at) || ++count > kMaxDigits) return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+        if (fraction >= 0) ++fraction;
+    }
+    if (fraction < 0) return false;
+    double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
     return true;
 }
 

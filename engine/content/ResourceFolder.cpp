@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 namespace engine {
 
@@ -85,9 +85,16 @@ std::vector<std::string> ResourceFolder::ListPaths(std::type_index type, const s
 std::string ReadTextFile(const fs::path& file) {
     std::ifstream stream(file, std::ios::binary);
     if (!stream) throw ContentError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
+    // One read at the file's size (stage files are tens of kilobytes, read on every visit), then
+    // whatever the file gained meanwhile.
+    std::error_code error;
+    std::uintmax_t size = fs::file_size(file, error);
+    std::string text(error ? 0 : static_cast<std::size_t>(size), '\0');
+    stream.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(stream.gcount()));
+    text.append(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    if (stream.bad()) throw ContentError(file.string() + ": cannot be read");
+    return text;
 }
 
 }  // namespace engine
