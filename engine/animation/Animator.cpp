@@ -19,22 +19,29 @@ float NormalizedTime(const AnimatorState& state, double time) {
     return static_cast<float>(time / state.clip.length);
 }
 
-void ApplyValue(SceneObject& target, AnimatedProperty property, const glm::vec4& value) {
+template <typename T>
+Handle<T> ComponentOf(SceneObject* object) {
+    return Handle<T>(object ? object->GetComponent<T>() : nullptr);
+}
+
+// The object's graphic, canvas group and layout rect are passed in, each or nullptr.
+void ApplyValue(SceneObject& target, Graphic* graphic, CanvasGroup* group, LayoutRect* rect, AnimatedProperty property,
+                const glm::vec4& value) {
     switch (property) {
         case AnimatedProperty::Color:
-            if (Graphic* graphic = target.GetComponent<Graphic>()) graphic->SetColor(value);
+            if (graphic) graphic->SetColor(value);
             break;
         case AnimatedProperty::Alpha:
-            if (CanvasGroup* group = target.GetComponent<CanvasGroup>()) {
+            if (group) {
                 group->SetAlpha(value.x);
-            } else if (Graphic* graphic = target.GetComponent<Graphic>()) {
+            } else if (graphic) {
                 glm::vec4 color = graphic->Color();
                 color.a = value.x;
                 graphic->SetColor(color);
             }
             break;
         case AnimatedProperty::Position:
-            if (LayoutRect* rect = target.GetComponent<LayoutRect>()) {
+            if (rect) {
                 rect->SetAnchoredPosition(glm::vec2(value));
             } else {
                 target.Node().SetLocalPosition(glm::vec3(value));
@@ -46,6 +53,13 @@ void ApplyValue(SceneObject& target, AnimatedProperty property, const glm::vec4&
         case AnimatedProperty::Rotation: target.Node().SetLocalEulerDegrees(glm::vec3(value)); break;
         case AnimatedProperty::Active: target.SetActive(value.x >= 0.5f); break;
     }
+}
+
+// Counts the hierarchy's changes; without a running engine every update looks anew.
+std::optional<std::uint64_t> HierarchyRevision() {
+    Engine* engine = Engine::CurrentOrNull();
+    if (engine == nullptr) return std::nullopt;
+    return engine->Scenes().HierarchyRevision();
 }
 
 }  // namespace
@@ -151,11 +165,11 @@ void Animator::UpdateLayer(std::size_t index, float deltaSeconds) {
     double from = runtime.time;
     runtime.time += static_cast<double>(deltaSeconds) * m_speed * state.speed;
     double to = runtime.time;
-    ApplyTracks(state, to);
+    ApplyTracks(runtime, state, to);
     FireEvents(state, from, to, runtime.entered);
 }
 
-void Animator::ApplyTracks(const AnimatorState& state, double time) {
+void Animator::ApplyTracks(LayerRuntime& runtime, const AnimatorState& state, double time) {
     double length = state.clip.length;
     double local = time;
     if (length > 0.0) {
@@ -164,9 +178,28 @@ void Animator::ApplyTracks(const AnimatorState& state, double time) {
         // A loop that lands exactly on its end shows the end, not the start.
         if (state.clip.loop && local == 0.0 && time > 0.0) local = length;
     }
+    BoundTracks& bound = runtime.bound;
+    for (std::size_t i = 0; i < state.clip.tracks.size(); ++i) {
+        // Checked before each track: writing one (activating an object) may reshape the hierarchy.
+        std::optional<std::uint64_t> revision = HierarchyRevision();
+        if (bound.state != &state || !revision || *revision != bound.revision) BindTracks(bound, state);
+        const AnimationTrack& track = state.clip.tracks[i];
+        const TrackTarget& target = bound.targets[i];
+        SceneObject* object = target.object.Get();
+        if (object == nullptr) continue;
+        ApplyValue(*object, target.graphic.Get(), target.group.Get(), target.rect.Get(), track.property,
+                   track.Sample(static_cast<float>(local)));
+    }
+}
+
+void Animator::BindTracks(BoundTracks& bound, const AnimatorState& state) const {
+    bound.state = &state;
+    bound.revision = HierarchyRevision().value_or(0);
+    bound.targets.clear();
     for (const AnimationTrack& track : state.clip.tracks) {
-        SceneObject* target = track.path.empty() ? &Owner() : Owner().Find(track.path);
-        if (target != nullptr) ApplyValue(*target, track.property, track.Sample(static_cast<float>(local)));
+        SceneObject* object = track.path.empty() ? &Owner() : Owner().Find(track.path);
+        bound.targets.push_back({Handle<SceneObject>(object), ComponentOf<Graphic>(object), ComponentOf<CanvasGroup>(object),
+                                 ComponentOf<LayoutRect>(object)});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 
 #include <cstdint>
@@ -35,6 +36,11 @@ struct AnimatorStateInfo {
 //
 // Content: {"type": "Animator", "controller": "Path/Of/Controller" or {inline controller},
 //           "speed": 1, "unscaledTime": false} (the controller format: AnimatorController).
+class CanvasGroup;
+class Graphic;
+class LayoutRect;
+class SceneObject;
+
 class Animator : public Component {
 public:
     static constexpr const char* kStateNotFoundFormat = "Animator.Play: no state '{0}' on layer {1}";
@@ -69,17 +75,34 @@ public:
     void OnDeactivate() override;
 
 private:
+    // What one track writes to, found by its path and kept while the hierarchy keeps its shape.
+    struct TrackTarget {
+        Handle<SceneObject> object;
+        Handle<Graphic> graphic;
+        Handle<CanvasGroup> group;
+        Handle<LayoutRect> rect;
+    };
+    // The targets of the tracks of one state, in track order.
+    struct BoundTracks {
+        const AnimatorState* state = nullptr;
+        std::uint64_t revision = 0;
+        std::vector<TrackTarget> targets;
+    };
+
     struct LayerRuntime {
         int state = -1;
         double time = 0.0;  // seconds into the state at its own pace (double: frame steps add up exactly enough)
         std::optional<std::pair<int, float>> pending;  // state index, normalized time
         bool entered = false;  // the state became current in this update
+        BoundTracks bound;
     };
 
     void ResetLayers();
     void RequestPlay(int layer, int state, float normalizedTime);
     void UpdateLayer(std::size_t index, float deltaSeconds);
-    void ApplyTracks(const AnimatorState& state, double time);
+    void ApplyTracks(LayerRuntime& runtime, const AnimatorState& state, double time);
+    // Finds the state's track targets again when the state or the hierarchy changed.
+    void BindTracks(BoundTracks& bound, const AnimatorState& state) const;
     void FireEvents(const AnimatorState& state, double from, double to, bool inclusiveStart);
     void CallEvent(const AnimatorState& state, const ClipEvent& event);
 

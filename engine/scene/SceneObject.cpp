@@ -42,6 +42,12 @@ SceneObject::~SceneObject() {
     SceneManager::NoteHierarchyChangeIfRunning();
 }
 
+void SceneObject::SetName(std::string name) {
+    if (name == m_name) return;
+    m_name = std::move(name);
+    SceneManager::NoteHierarchyChangeIfRunning();
+}
+
 void SceneObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;

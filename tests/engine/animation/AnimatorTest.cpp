@@ -149,6 +149,33 @@ TEST(Animator, TracksDriveChildrenByPath) {
     EXPECT_FALSE(icon->ActiveSelf());  // active keys switch, never blend
 }
 
+TEST(Animator, TracksFindTheirTargetAgainWhenTheHierarchyChanges) {
+    testsupport::UiWorld world;
+    engine::SceneObject* root = world.engine.CreateObject("Root");
+    engine::SceneObject* first = world.engine.CreateObject("Target", root);
+    auto* animator = root->AddComponent<engine::Animator>();
+    animator->SetController(testsupport::ControllerFromJson(R"({"layers": [{"states": [{"name": "Slide", "length": 1, "tracks": [
+        {"path": "Target", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [60, 0, 0]}]}]}]}]})"));
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) world.engine.RunFrame();
+    };
+    frames(15);
+    EXPECT_NEAR(first->Node().LocalPosition().x, 15.0f, 1e-3f);
+
+    first->Destroy();
+    frames(1);
+    engine::SceneObject* second = world.engine.CreateObject("Target", root);
+    frames(1);
+    EXPECT_NEAR(second->Node().LocalPosition().x, 17.0f, 1e-3f) << "a new object of the name";
+
+    engine::SceneObject* spare = world.engine.CreateObject("Spare", root);
+    second->SetName("Renamed");
+    spare->SetName("Target");
+    frames(1);
+    EXPECT_NEAR(spare->Node().LocalPosition().x, 18.0f, 1e-3f) << "the object renamed to the path";
+    EXPECT_NEAR(second->Node().LocalPosition().x, 17.0f, 1e-3f) << "the object renamed away";
+}
+
 TEST(AnimatorController, BadContentNamesTheField) {
     struct Case {
         const char* json;
