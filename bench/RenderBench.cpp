@@ -146,6 +146,14 @@ void BM_FrameWithoutDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
+// The renderer's own CPU per frame and what its last frame considered, drew and saw.
+void ReportRenderCounters(benchmark::State& state, const engine::RenderSystem& render, double ownSeconds) {
+    state.counters["render_own_us"] = ownSeconds / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["considered"] = render.Stats().renderersConsidered;
+    state.counters["visible"] = render.Stats().renderersVisible;
+    state.counters["draw_calls"] = render.Stats().drawCalls;
+}
+
 // The perspective main camera that the stage-like frames move along with their car.
 engine::SceneObject* AddFollowingCamera(engine::Engine& e) {
     engine::SceneObject* camera = e.CreateObject("Main Camera");
@@ -186,10 +194,7 @@ void BM_HeadlessStageFrame(benchmark::State& state) {
             e.RunFrame();
             ownSeconds += render.Stats().ownCpuSeconds;
         }
-        state.counters["render_own_us"] = ownSeconds / static_cast<double>(state.iterations()) * 1e6;
-        state.counters["considered"] = render.Stats().renderersConsidered;
-        state.counters["visible"] = render.Stats().renderersVisible;
-        state.counters["draw_calls"] = render.Stats().drawCalls;
+        ReportRenderCounters(state, render, ownSeconds);
     }
     fs::remove_all(root);
 }
@@ -225,10 +230,7 @@ void BM_StaticObjectsFrame(benchmark::State& state) {
             e.RunFrame();
             ownSeconds += render.Stats().ownCpuSeconds;
         }
-        state.counters["render_own_us"] = ownSeconds / static_cast<double>(state.iterations()) * 1e6;
-        state.counters["considered"] = render.Stats().renderersConsidered;
-        state.counters["visible"] = render.Stats().renderersVisible;
-        state.counters["draw_calls"] = render.Stats().drawCalls;
+        ReportRenderCounters(state, render, ownSeconds);
     }
     fs::remove_all(root);
 }
