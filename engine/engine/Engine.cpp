@@ -259,9 +259,9 @@ SceneObject* Engine::Instantiate(const std::string& templatePath, SceneObject* p
 }
 
 void Engine::RememberSystemType(const std::type_info& type, EngineSystem* system) {
-    // A type added again replaces its system, as in the map.
+    // A type added again replaces its system.
     for (auto& [known, added] : m_systemTypes) {
-        if (known == &type) {
+        if (*known == type) {
             added = system;
             return;
         }

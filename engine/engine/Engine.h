@@ -96,7 +96,6 @@ public:
     S& AddSystem(Args&&... args) {
         auto system = std::make_unique<S>(std::forward<Args>(args)...);
         S& raw = *system;
-        m_systemsByType[std::type_index(typeid(S))] = system.get();
         RememberSystemType(typeid(S), system.get());
         m_systems.push_back(std::move(system));
         return raw;
@@ -104,13 +103,15 @@ public:
     template <typename S>
     S* System() const {
         // Asked many times a frame: the type's own type_info is found by address among the
-        // few systems; the map, which compares type names, answers the rest.
+        // few systems; comparing type names answers the rest.
         const std::type_info& type = typeid(S);
         for (const auto& [known, system] : m_systemTypes) {
             if (known == &type) return static_cast<S*>(system);
         }
-        auto it = m_systemsByType.find(std::type_index(type));
-        return it == m_systemsByType.end() ? nullptr : static_cast<S*>(it->second);
+        for (const auto& [known, system] : m_systemTypes) {
+            if (*known == type) return static_cast<S*>(system);
+        }
+        return nullptr;
     }
 
     // Engine side: bookkeeping of components and pending work.
@@ -148,8 +149,7 @@ private:
     std::unique_ptr<PreferenceStore> m_preferences;
     UiDrawList m_uiDraw;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
-    std::map<std::type_index, EngineSystem*> m_systemsByType;
-    std::vector<std::pair<const std::type_info*, EngineSystem*>> m_systemTypes;  // as added, by address
+    std::vector<std::pair<const std::type_info*, EngineSystem*>> m_systemTypes;  // one per type, as added
 
     // Every live component in creation order; destroyed ones leave a null until compaction.
     std::vector<Component*> m_components;
