@@ -31,25 +31,20 @@ void ParticleEmitter::Play() {
     m_cycleSeconds = 0.0;
     m_emittedInCycle = 0;
     Emit(m_burstCount);
-    UpdateBounds();
+    m_boundsStale = true;
 }
 
 void ParticleEmitter::Stop() { m_playing = false; }
 
 void ParticleEmitter::Clear() {
     m_particles.clear();
-    UpdateBounds();
+    m_boundsStale = true;
 }
 
 void ParticleEmitter::Simulate(float deltaSeconds) {
     if (deltaSeconds <= 0.0f) return;
     // Age and move first, so particles emitted this step start where the emitter is.
-    for (Particle& particle : m_particles) {
-        particle.ageSeconds += deltaSeconds;
-        particle.velocityWorld += m_gravity * deltaSeconds;
-        particle.positionWorld += particle.velocityWorld * deltaSeconds;
-    }
-    std::erase_if(m_particles, [this](const Particle& p) { return p.ageSeconds >= m_lifetimeSeconds; });
+    AgeAndMove(deltaSeconds);
     if (m_playing) {
         m_cycleSeconds += deltaSeconds;
         EmitContinuous();
@@ -63,7 +58,23 @@ void ParticleEmitter::Simulate(float deltaSeconds) {
             }
         }
     }
-    UpdateBounds();
+    m_boundsStale = true;
+}
+
+void ParticleEmitter::AgeAndMove(float deltaSeconds) {
+    // One pass: a particle past its lifetime is dropped, the others move up over it in order.
+    const glm::vec3 fall = m_gravity * deltaSeconds;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_particles.size(); ++i) {
+        Particle& particle = m_particles[i];
+        particle.ageSeconds += deltaSeconds;
+        if (particle.ageSeconds >= m_lifetimeSeconds) continue;
+        particle.velocityWorld += fall;
+        particle.positionWorld += particle.velocityWorld * deltaSeconds;
+        if (kept != i) m_particles[kept] = particle;
+        ++kept;
+    }
+    m_particles.resize(kept);
 }
 
 void ParticleEmitter::EmitContinuous() {
@@ -93,11 +104,10 @@ glm::vec3 ParticleEmitter::RandomDirection() {
     return Node().Rotation() * local;
 }
 
-void ParticleEmitter::UpdateBounds() {
-    if (m_particles.empty()) {
-        m_bounds = {Node().Position(), 0.0f};
-        return;
-    }
+BoundingSphere ParticleEmitter::WorldBounds() const {
+    // Spanned when asked (culling asks once per camera draw, a headless run never), not every step.
+    if (m_particles.empty()) return {Node().Position(), 0.0f};
+    if (!m_boundsStale) return m_bounds;
     glm::vec3 low(1e30f), high(-1e30f);
     for (const Particle& particle : m_particles) {
         low = glm::min(low, particle.positionWorld);
@@ -105,6 +115,8 @@ void ParticleEmitter::UpdateBounds() {
     }
     float halfSize = 0.5f * std::max(m_startSize, m_endSize);
     m_bounds = {(low + high) * 0.5f, glm::length(high - low) * 0.5f + halfSize};
+    m_boundsStale = false;
+    return m_bounds;
 }
 
 glm::vec4 ParticleEmitter::ColorAt(float ageSeconds) const {

@@ -88,13 +88,14 @@ public:
 
     void OnActivate() override;
     void OnFrame() override;
-    BoundingSphere WorldBounds() const override { return m_bounds; }
+    // Around the live particles (their size included); a point at the node while there are none.
+    BoundingSphere WorldBounds() const override;
 
 private:
+    void AgeAndMove(float deltaSeconds);
     void Emit(int count);
     void EmitContinuous();
     glm::vec3 RandomDirection();
-    void UpdateBounds();
 
     bool m_playOnActivate = true;
     bool m_looping = false;
@@ -117,7 +118,8 @@ private:
     double m_cycleSeconds = 0.0;  // time into the current cycle
     int m_emittedInCycle = 0;     // particles of the continuous rate emitted in this cycle
     std::vector<Particle> m_particles;
-    BoundingSphere m_bounds;
+    mutable BoundingSphere m_bounds;      // of m_particles while not stale
+    mutable bool m_boundsStale = true;    // the particles moved, came or went since m_bounds
     std::mt19937 m_random;
 };
 

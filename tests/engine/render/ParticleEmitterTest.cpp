@@ -127,4 +127,36 @@ TEST(ParticleEmitter, ColourAndSizeRunFromStartToEndOverTheLifetime) {
     EXPECT_FLOAT_EQ(emitter.SizeAt(5.0f), 0.0f);
 }
 
+// The bounds are spanned when culling asks for them: asked between steps, they must still follow
+// the particles that moved, came and went since the last time they were asked.
+TEST(ParticleEmitter, TheBoundsHoldEveryLiveParticleAfterEachStepAndANodePointWhenNoneAreLeft) {
+    RenderTestEngine t;
+    auto* emitter = AddEmitter(t.Engine());
+    emitter->Owner().Node().SetPosition({1, 2, 3});
+    emitter->SetBurstCount(10);
+    emitter->SetStartSpeed(4.0f);
+    emitter->SetSpreadDegrees(60.0f);
+    emitter->SetSizes(0.5f, 0.5f);
+    emitter->SetLifetime(1.0f);
+    emitter->SetDuration(0.25f);
+    emitter->SetLooping(true);
+    emitter->Play();
+    float lastRadius = -1.0f;
+    for (int step = 0; step < 6; ++step) {
+        engine::BoundingSphere bounds = emitter->WorldBounds();
+        ASSERT_GT(emitter->ParticleCount(), 0) << "step " << step;
+        for (const auto& particle : emitter->Particles()) {
+            EXPECT_LE(glm::length(particle.positionWorld - bounds.centreWorld), bounds.radius - 0.25f + 1e-4f)
+                << "step " << step;
+        }
+        EXPECT_GT(bounds.radius, lastRadius) << "the spreading burst grows its bounds, step " << step;
+        lastRadius = bounds.radius;
+        emitter->Simulate(0.1f);
+    }
+    emitter->Clear();
+    engine::BoundingSphere none = emitter->WorldBounds();
+    EXPECT_EQ(none.centreWorld, glm::vec3(1, 2, 3));
+    EXPECT_EQ(none.radius, 0.0f);
+}
+
 }  // namespace
