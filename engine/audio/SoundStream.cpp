@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <limits>
 
 namespace engine {
 
@@ -33,10 +35,9 @@ bool SoundStream::CanStream(const fs::path& file) {
 }
 
 std::unique_ptr<SoundStream> SoundStream::Open(const fs::path& file, double startSeconds, bool loop) {
-    int error = 0;
-    std::unique_ptr<stb_vorbis, VorbisCloser> vorbis(stb_vorbis_open_filename(file.string().c_str(), &error, nullptr));
-    if (!vorbis) Throw(file, "cannot be read as OGG Vorbis (decoder error " + std::to_string(error) + ")");
-    std::unique_ptr<SoundStream> stream(new SoundStream(file, std::move(vorbis)));
+    std::unique_ptr<SoundStream> stream(new SoundStream(file));
+    int error = stream->OpenDecoder();
+    if (!stream->m_vorbis) Throw(file, "cannot be read as OGG Vorbis (decoder error " + std::to_string(error) + ")");
     stream->m_loop = loop;
     if (stream->m_frameCount == 0) {
         bool cut = stb_vorbis_get_error(stream->m_vorbis.get()) == kNoLastPageError;
@@ -53,12 +54,27 @@ std::unique_ptr<SoundStream> SoundStream::Open(const fs::path& file, double star
     return stream;
 }
 
-SoundStream::SoundStream(fs::path file, std::unique_ptr<stb_vorbis, VorbisCloser> vorbis)
-    : m_file(std::move(file)), m_vorbis(std::move(vorbis)) {
+SoundStream::SoundStream(fs::path file) : m_file(std::move(file)) {}
+
+int SoundStream::OpenDecoder() {
+    // The decoder reads its headers and looks for the last page a byte at a time: from memory
+    // that is a load, from a file a library call per byte.
+    std::ifstream in(m_file, std::ios::binary | std::ios::ate);
+    if (!in) return VORBIS_file_open_failure;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > std::numeric_limits<int>::max()) return VORBIS_file_open_failure;
+    m_bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(m_bytes.data(), size)) return VORBIS_file_open_failure;
+    int error = 0;
+    m_vorbis.reset(stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(m_bytes.data()),
+                                          static_cast<int>(m_bytes.size()), &error, nullptr));
+    if (!m_vorbis) return error;
     stb_vorbis_info info = stb_vorbis_get_info(m_vorbis.get());
     m_sampleRate = static_cast<int>(info.sample_rate);
     m_channels = info.channels;
     m_frameCount = stb_vorbis_stream_length_in_samples(m_vorbis.get());
+    return 0;
 }
 
 SoundStream::~SoundStream() = default;

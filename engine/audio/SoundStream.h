@@ -5,13 +5,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct stb_vorbis;
 
 namespace engine {
 
 // Decodes an OGG Vorbis file a piece at a time as it plays: it holds the decoder's state and
-// the open file, never the clip's samples. One thread at a time.
+// the file's bytes (compressed, a tenth of the samples or less), never the clip's samples.
+// One thread at a time.
 class SoundStream {
 public:
     // Whether clips of this file can be streamed (OGG Vorbis; WAV files are read whole).
@@ -43,11 +45,14 @@ private:
         void operator()(stb_vorbis* vorbis) const;
     };
 
-    SoundStream(std::filesystem::path file, std::unique_ptr<stb_vorbis, VorbisCloser> vorbis);
+    explicit SoundStream(std::filesystem::path file);
+    // Reads the whole file and opens the decoder over it; the decoder's error code, 0 when open.
+    int OpenDecoder();
     void Rewind();
     void Fail(const std::string& reason);
 
     std::filesystem::path m_file;
+    std::vector<char> m_bytes;  // the whole file: the decoder reads it in place, so it outlives the decoder
     std::unique_ptr<stb_vorbis, VorbisCloser> m_vorbis;
     int m_sampleRate = 0;
     int m_channels = 0;
