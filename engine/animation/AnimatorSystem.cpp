@@ -9,14 +9,16 @@ namespace engine {
 
 void AnimatorSystem::OnAnimate(Engine& engine, float deltaSeconds) {
     std::erase_if(m_animators, [](const Handle<Animator>& handle) { return !handle; });
-    // A snapshot: event handlers may activate or deactivate animators.
-    auto animators = m_animators;
+    // A snapshot: event handlers may activate or deactivate animators. Its buffer is kept, so
+    // the pass allocates nothing.
+    m_pass.assign(m_animators.begin(), m_animators.end());
     float unscaled = engine.Clock().UnscaledDeltaTime();
-    for (const auto& handle : animators) {
+    for (const auto& handle : m_pass) {
         Animator* animator = handle.Get();
         if (animator == nullptr || !animator->IsActiveAndEnabled() || animator->IsDestroyPending()) continue;
         animator->Update(animator->UnscaledTime() ? unscaled : deltaSeconds);
     }
+    m_pass.clear();
 }
 
 void AnimatorSystem::Add(Animator& animator) {

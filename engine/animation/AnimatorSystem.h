@@ -20,6 +20,7 @@ public:
 
 private:
     std::vector<Handle<Animator>> m_animators;
+    std::vector<Handle<Animator>> m_pass;  // the snapshot OnAnimate walks; empty between passes
 };
 
 }  // namespace engine
