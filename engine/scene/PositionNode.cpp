@@ -125,12 +125,15 @@ void PositionNode::SetPositionAndRotation(const glm::vec3& positionWorld, const 
 }
 
 void PositionNode::LookAt(const glm::vec3& targetWorld, const glm::vec3& up) {
-    glm::vec3 direction = targetWorld - Position();
-    if (glm::length(direction) < 1e-6f) return;
-    direction = glm::normalize(direction);
+    if (std::optional<glm::quat> rotation = LookRotation(targetWorld - Position(), up)) SetRotation(*rotation);
+}
+
+std::optional<glm::quat> PositionNode::LookRotation(const glm::vec3& directionWorld, const glm::vec3& up) {
+    if (glm::length(directionWorld) < 1e-6f) return std::nullopt;
+    glm::vec3 direction = glm::normalize(directionWorld);
     glm::vec3 upAxis = std::abs(glm::dot(direction, glm::normalize(up))) > 0.9999f ? glm::vec3(0, 0, 1) : up;
     // quatLookAtLH points +Z at the direction, which is this engine's forward.
-    SetRotation(glm::quatLookAtLH(direction, upAxis));
+    return glm::quatLookAtLH(direction, upAxis);
 }
 
 std::uint64_t PositionNode::Version() const {

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,11 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const {
         return glm::vec3(WorldToLocal() * glm::vec4(world, 1));
     }
-    // Turns the node so that its forward axis points at target.
+    // Turns the node so that its forward axis points at target (not at all when it stands there).
     void LookAt(const glm::vec3& targetWorld, const glm::vec3& up = glm::vec3(0, 1, 0));
+    // The world rotation LookAt gives a node whose forward axis is to point along directionWorld;
+    // none for a direction shorter than a micrometre.
+    static std::optional<glm::quat> LookRotation(const glm::vec3& directionWorld, const glm::vec3& up);
 
     // Moves on whenever this node's world placement may have changed: its own count plus its
     // parents', so that a move marks no further down than the first node already dirty.

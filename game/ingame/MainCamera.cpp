@@ -59,8 +59,11 @@ void MainCamera::UpdateBackCamera() {
 
     glm::vec3 targetPosition = target->Position();
     glm::vec3 position = targetPosition - heading * setting.m_forwardLength + setting.m_offsetPosition;
-    Node().SetPosition(position);
-    Node().LookAt(targetPosition, glm::vec3(0.0f, 1.0f, 0.0f));
+    // One set of both: the look is taken from the position being set, not read back from the
+    // node (the same for a camera at the root, and its world matrix is not derived twice a frame).
+    std::optional<glm::quat> look = engine::PositionNode::LookRotation(targetPosition - position, glm::vec3(0, 1, 0));
+    if (look) Node().SetPositionAndRotation(position, *look);
+    else Node().SetPosition(position);
 }
 
 }  // namespace game
