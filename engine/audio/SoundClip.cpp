@@ -15,10 +15,12 @@ constexpr const char* kLoadFailedFormat = "sound clip '{0}' could not be loaded:
 }  // namespace
 
 std::shared_ptr<SoundClip> SoundClip::FromFile(const std::filesystem::path& file) {
-    SoundInfo info = SoundDecoder::ReadInfo(file);
-    std::shared_ptr<SoundClip> clip(new SoundClip(file.stem().string(), info));
+    SoundDecoder::OpenedSound opened = SoundDecoder::Open(file);
+    std::shared_ptr<SoundClip> clip(new SoundClip(file.stem().string(), opened.info));
     clip->m_file = file;
-    clip->m_streamed = SoundStream::CanStream(file) && info.LengthSeconds() > kStreamedAboveSeconds;
+    clip->m_streamed = SoundStream::CanStream(file) && opened.info.LengthSeconds() > kStreamedAboveSeconds;
+    // A streamed clip's device opens streams of its own as it plays.
+    if (!clip->m_streamed) clip->m_headerStream.store(std::shared_ptr<SoundStream>(std::move(opened.stream)));
     clip->LoadAudioData();
     return clip;
 }
@@ -67,6 +69,9 @@ void SoundClip::UnloadAudioData() {
 
 PcmSamples SoundClip::DecodeSource() const {
     if (m_source) return *m_source;
+    // The first decode goes on from the stream the headers were read with (the file is not read
+    // and set up twice); any later one reads the file again.
+    if (std::shared_ptr<SoundStream> stream = m_headerStream.exchange(nullptr)) return SoundDecoder::Decode(*stream);
     return SoundDecoder::Decode(m_file);
 }
 

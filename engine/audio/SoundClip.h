@@ -5,6 +5,7 @@
 #include "engine/core/EnumTraits.h"
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 namespace engine {
 
 class ResourceFolder;
+class SoundStream;
 
 // A sound clip from the resource folder (WAV or OGG) or made in code. Its name, length and
 // layout are known from the moment it exists; its audio data is loaded and unloaded on
@@ -77,6 +79,9 @@ private:
     bool m_streamed = false;
     std::shared_ptr<const PcmSamples> m_source;    // the samples of a clip made in code
     std::shared_ptr<const PcmSamples> m_data;
+    // The OGG stream FromFile read the headers with, until the first decode takes it (decodes
+    // may run on workers, so it is taken atomically).
+    mutable std::atomic<std::shared_ptr<SoundStream>> m_headerStream;
     LoadState m_state = LoadState::Unloaded;
     std::uint64_t m_loadSerial = 0;
 };

@@ -83,37 +83,41 @@ void CheckUsable(const fs::path& file, int sampleRate, int channels) {
     }
 }
 
-SoundInfo ReadOggInfo(const fs::path& file) {
-    std::unique_ptr<SoundStream> stream = SoundStream::Open(file, 0.0, false);
-    return SoundInfo{stream->SampleRate(), stream->Channels(), stream->FrameCount()};
-}
-
-PcmSamples DecodeOgg(const fs::path& file) {
-    std::unique_ptr<SoundStream> stream = SoundStream::Open(file, 0.0, false);
-    PcmSamples pcm;
-    pcm.sampleRate = stream->SampleRate();
-    pcm.channels = stream->Channels();
-    CheckUsable(file, pcm.sampleRate, pcm.channels);
-    pcm.samples.resize(static_cast<std::size_t>(stream->FrameCount()) * static_cast<std::size_t>(pcm.channels));
-    int frames = stream->Read(pcm.samples.data(), static_cast<int>(stream->FrameCount()));
-    if (stream->Failure()) throw ContentError(*stream->Failure());
-    pcm.samples.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(pcm.channels));
-    return pcm;
-}
-
 }  // namespace
 
-SoundInfo SoundDecoder::ReadInfo(const fs::path& file) {
+SoundInfo SoundDecoder::ReadInfo(const fs::path& file) { return Open(file).info; }
+
+SoundDecoder::OpenedSound SoundDecoder::Open(const fs::path& file) {
     if (!fs::is_regular_file(file)) Fail(file, "sound file not found");
-    SoundInfo info = KindOf(file) == SoundFileKind::Wav ? ReadWavInfo(file) : ReadOggInfo(file);
-    CheckUsable(file, info.sampleRate, info.channels);
-    return info;
+    OpenedSound opened;
+    if (KindOf(file) == SoundFileKind::Wav) {
+        opened.info = ReadWavInfo(file);
+    } else {
+        opened.stream = SoundStream::Open(file, 0.0, false);
+        opened.info = SoundInfo{opened.stream->SampleRate(), opened.stream->Channels(), opened.stream->FrameCount()};
+    }
+    CheckUsable(file, opened.info.sampleRate, opened.info.channels);
+    return opened;
 }
 
 PcmSamples SoundDecoder::Decode(const fs::path& file) {
     if (!fs::is_regular_file(file)) Fail(file, "sound file not found");
-    PcmSamples pcm = KindOf(file) == SoundFileKind::Wav ? DecodeWav(file) : DecodeOgg(file);
+    if (KindOf(file) == SoundFileKind::Ogg) return Decode(*SoundStream::Open(file, 0.0, false));
+    PcmSamples pcm = DecodeWav(file);
     CheckUsable(file, pcm.sampleRate, pcm.channels);
+    return pcm;
+}
+
+PcmSamples SoundDecoder::Decode(SoundStream& stream) {
+    PcmSamples pcm;
+    pcm.sampleRate = stream.SampleRate();
+    pcm.channels = stream.Channels();
+    CheckUsable(stream.File(), pcm.sampleRate, pcm.channels);
+    const std::uint64_t frames = stream.FrameCount() - stream.Position();
+    pcm.samples.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(pcm.channels));
+    int got = stream.Read(pcm.samples.data(), static_cast<int>(frames));
+    if (stream.Failure()) throw ContentError(*stream.Failure());
+    pcm.samples.resize(static_cast<std::size_t>(got) * static_cast<std::size_t>(pcm.channels));
     return pcm;
 }
 

@@ -135,6 +135,30 @@ TEST_F(SoundClipTest, AReloadOfAVanishedFileFailsWithAnError) {
     EXPECT_NE(log.Texts(LogKind::Error)[0].find("sound file not found"), std::string::npos);
 }
 
+// The first decode of an OGG clip goes on from the stream its headers were read with; a reload
+// reads the file again, so it sees what became of the file since.
+TEST_F(SoundClipTest, AnOggClipDecodesFirstFromItsHeaderStreamAndLaterFromItsFileAgain) {
+    const std::filesystem::path original =
+        std::filesystem::path(ROADWHEEL_ASSETS_DIR) / "Resources/SE/Ostrim_StartGoal.ogg";
+    std::filesystem::create_directories(assets.Resource("SE"));
+    std::filesystem::copy_file(original, assets.Resource("SE/Copy.ogg"));
+    auto engine = assets.MakeEngine();
+    auto clip = engine->Resources().Load<SoundClip>("SE/Copy");
+    ASSERT_NE(clip, nullptr);
+    engine->RunFrame();
+    ASSERT_EQ(clip->State(), LoadState::Loaded);
+    EXPECT_EQ(clip->Data()->samples, engine::SoundDecoder::Decode(original).samples);
+
+    clip->UnloadAudioData();
+    std::filesystem::remove(assets.Resource("SE/Copy.ogg"));
+    engine::LogCapture log;
+    clip->LoadAudioData();
+    engine->RunFrame();
+    EXPECT_EQ(clip->State(), LoadState::Failed);
+    ASSERT_EQ(log.Texts(LogKind::Error).size(), 1u);
+    EXPECT_NE(log.Texts(LogKind::Error)[0].find("Copy.ogg: sound file not found"), std::string::npos);
+}
+
 TEST(SoundClipContent, TheGamesClipsDecodeWithTheirLengthsAndTheMusicIsStreamed) {
     engine::EngineOptions options;
     options.assetsRoot = ROADWHEEL_ASSETS_DIR;
