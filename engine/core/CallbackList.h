@@ -26,6 +26,13 @@ public:
     std::size_t Size() const { return m_handlers.size(); }
 
     void Invoke() const {
+        // Most lists hold one handler, run every frame: its copy is the snapshot, with no list
+        // allocated for it.
+        if (m_handlers.size() == 1) {
+            Handler only = m_handlers.front();
+            only();
+            return;
+        }
         auto snapshot = m_handlers;
         for (auto& handler : snapshot) handler();
     }
