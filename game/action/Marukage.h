@@ -3,6 +3,10 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/scene/Component.h"
 
+namespace engine {
+class PositionNode;
+}  // namespace engine
+
 namespace game {
 
 // A blob shadow under a character: after all frame updates it lies at m_forceHeight with the
@@ -17,6 +21,8 @@ public:
     void OnLateFrame() override;
 
 private:
+    void LieUnder(const engine::PositionNode& parent);
+
     float m_forceHeight = 0.0f;  // world height of the shadow
 };
 

@@ -21,6 +21,7 @@ struct CharacterCase {
     glm::vec3 characterPosition;
     glm::vec3 characterEulerDegrees;
     float expectedYawDegrees;
+    glm::vec3 characterScale{1.0f};
 };
 
 class MarukageTest : public ::testing::TestWithParam<CharacterCase> {};
@@ -34,6 +35,7 @@ TEST_P(MarukageTest, LiesFlatAtItsHeightUnderTheCharacter) {
     shadow->AddComponent<game::Marukage>()->SetForceHeight(0.05f);
     character->Node().SetPosition(c.characterPosition);
     character->Node().SetLocalEulerDegrees(c.characterEulerDegrees);
+    character->Node().SetLocalScale(c.characterScale);
     t.RunFrames(1);
     glm::vec3 under = character->Node().TransformPoint({0, -1, 0});
     ExpectVecNear(shadow->Node().Position(), {under.x, 0.05f, under.z}, "position");
@@ -49,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarukageTest,
                                            CharacterCase{"Jumping", {1, 5, 2}, {0, 0, 0}, 0.0f},
                                            CharacterCase{"TurnedAndJumping", {-3, 2.5f, 4}, {0, 60, 0}, 60.0f},
                                            CharacterCase{"TiltedForward", {0, 1, 0}, {35, -45, 0}, -45.0f},
-                                           CharacterCase{"RolledSideways", {0, 1, 0}, {0, 120, 25}, 120.0f}),
+                                           CharacterCase{"RolledSideways", {0, 1, 0}, {0, 120, 25}, 120.0f},
+                                           CharacterCase{"ScaledAndTilted", {2, 1, -1}, {20, 30, 0}, 30.0f, {2, 0.5f, 3}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Marukage, KeepsFollowingWhileTheCharacterJumps) {
