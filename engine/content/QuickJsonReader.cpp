@@ -23,6 +23,24 @@ std::optional<nlohmann::json> QuickJsonReader::Read(std::string_view text) {
     return document;
 }
 
+bool QuickJsonReader::ReadValue(nlohmann::json& out) {
+    SkipSpace();
+    return Value(out, 0);
+}
+
+bool QuickJsonReader::ReadString(std::string& out) {
+    SkipSpace();
+    return m_at != m_end && *m_at == '"' && String(out);
+}
+
+bool QuickJsonReader::ReadNumber(double& out) {
+    SkipSpace();
+    nlohmann::json number;
+    if (m_at == m_end || !Number(number)) return false;
+    out = number.get<double>();
+    return true;
+}
+
 void QuickJsonReader::SkipSpace() {
     while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t')) ++m_at;
 }
