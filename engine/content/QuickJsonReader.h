@@ -38,7 +38,6 @@ private:
     bool Array(nlohmann::json& out, int depth);
     bool String(std::string& out);
     bool Number(nlohmann::json& out);
-    static bool ShortDecimal(const char* start, const char* end, double& value);
     bool Word(std::string_view word);
     void SkipSpace();
     bool Next(char expected);
