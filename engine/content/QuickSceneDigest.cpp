@@ -14,12 +14,17 @@ namespace engine {
 namespace {
 
 // The keys an object may have, as the document's digest knows them.
-constexpr std::array<std::string_view, 10> kObjectKeys{"name",     "tag",   "layer",      "active",   "position",
-                                                       "rotation", "scale", "components", "children", "template"};
+enum ObjectKey { kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kComponents, kChildren, kTemplate, kKeyCount };
+constexpr std::array<std::string_view, kKeyCount> kObjectKeys{"name",  "tag",        "layer",    "active",  "position",
+                                                              "rotation", "scale", "components", "children", "template"};
 constexpr std::string_view kUnnamed = "Object";
 
 std::string JoinPath(const std::string& parent, std::string_view name) {
-    return parent.empty() ? std::string(name) : parent + "/" + std::string(name);
+    std::string path;
+    path.reserve(parent.size() + 1 + name.size());
+    if (!parent.empty()) (path += parent) += '/';
+    path += name;
+    return path;
 }
 
 // Reads `{"key": value, ...}`, handing each key to onMember, which reads the value.
@@ -105,39 +110,48 @@ bool QuickSceneDigest::Objects() {
 bool QuickSceneDigest::Object(ObjectBlueprint& blueprint, const std::string& parentPath, int depth) {
     if (depth > ContentLoader::kMaxNesting) return false;
     blueprint.name = kUnnamed;
-    blueprint.path = JoinPath(parentPath, kUnnamed);
     unsigned seen = 0;
-    bool childrenRead = false;
-    return Members(m_reader, [&](const std::string& key) {
+    bool read = Members(m_reader, [&](const std::string& key) {
         auto known = std::find(kObjectKeys.begin(), kObjectKeys.end(), key);
-        unsigned bit = 1u << static_cast<unsigned>(known - kObjectKeys.begin());
-        if (known == kObjectKeys.end() || (seen & bit) != 0) return false;
-        seen |= bit;
-        if (key == "name") {
-            // The children's paths were made with the unnamed one.
-            if (childrenRead || !Field(blueprint.setName.emplace())) return false;
+        auto index = static_cast<int>(known - kObjectKeys.begin());
+        if (known == kObjectKeys.end() || (seen & (1u << index)) != 0) return false;
+        seen |= 1u << index;
+        // The path is made once, from the name or, at the children or the end, without it.
+        if (index == kName) {
+            if ((seen & (1u << kChildren)) != 0 || !Field(blueprint.setName.emplace())) return false;
             blueprint.name = *blueprint.setName;
             blueprint.path = JoinPath(parentPath, blueprint.name);
             return true;
         }
-        return ObjectValue(key, blueprint, childrenRead, depth);
+        if (index == kChildren && blueprint.path.empty()) blueprint.path = JoinPath(parentPath, kUnnamed);
+        return ObjectValue(index, blueprint, depth);
     });
+    if (blueprint.path.empty()) blueprint.path = JoinPath(parentPath, kUnnamed);
+    return read;
 }
 
-bool QuickSceneDigest::ObjectValue(const std::string& key, ObjectBlueprint& blueprint, bool& childrenRead, int depth) {
-    if (key == "position") return Vector(blueprint.position);
-    if (key == "rotation") return Vector(blueprint.rotation);
-    if (key == "scale") return Vector(blueprint.scale);
-    if (key == "components") return Components(blueprint);
-    if (key == "children") {
-        childrenRead = true;
-        return Children(blueprint, depth);
+bool QuickSceneDigest::ObjectValue(int key, ObjectBlueprint& blueprint, int depth) {
+    switch (key) {
+        case kTag:
+            return Field(blueprint.tag.emplace());
+        case kLayer:
+            return Field(blueprint.layer.emplace());
+        case kActive:
+            return Field(blueprint.active.emplace());
+        case kPosition:
+            return Vector(blueprint.position);
+        case kRotation:
+            return Vector(blueprint.rotation);
+        case kScale:
+            return Vector(blueprint.scale);
+        case kComponents:
+            return Components(blueprint);
+        case kChildren:
+            return Children(blueprint, depth);
+        default:
+            blueprint.fromTemplate = true;  // "template", the last key left
+            return Field(blueprint.templatePath);
     }
-    if (key == "tag") return Field(blueprint.tag.emplace());
-    if (key == "layer") return Field(blueprint.layer.emplace());
-    if (key == "active") return Field(blueprint.active.emplace());
-    blueprint.fromTemplate = true;  // "template", the last key left
-    return Field(blueprint.templatePath);
 }
 
 bool QuickSceneDigest::Components(ObjectBlueprint& blueprint) {

@@ -30,7 +30,8 @@ private:
     bool Scene();
     bool Objects();
     bool Object(ObjectBlueprint& blueprint, const std::string& parentPath, int depth);
-    bool ObjectValue(const std::string& key, ObjectBlueprint& blueprint, bool& childrenRead, int depth);
+    // The value of a known key other than the name (an index of the keys).
+    bool ObjectValue(int key, ObjectBlueprint& blueprint, int depth);
     bool Components(ObjectBlueprint& blueprint);
     bool Component(ObjectBlueprint::ComponentPart& part);
     bool ComponentField(const std::string& key, ObjectBlueprint::ComponentPart& part);
