@@ -183,12 +183,15 @@ void SceneManager::Activate(SceneLoadOperation& operation) {
 std::shared_ptr<const SceneBlueprint> SceneManager::Digested(SceneLoadOperation& operation) {
     SceneFileRead& read = *operation.m_read;
     const KeptScene& kept = operation.m_kept;
-    std::shared_ptr<const SceneBlueprint> blueprint = read.blueprint;
-    if (!blueprint && read.description) {
+    std::shared_ptr<const SceneBlueprint> blueprint;
+    if (read.description) {
         blueprint = m_loader->DigestScene(std::move(*read.description), FileName(operation.m_path));
-    } else if (!blueprint) {
-        if (m_loader->IsCurrent(*kept.blueprint)) return kept.blueprint;
-        // Component types registered since the kept digest: the same text, digested again.
+    } else if (read.blueprint && m_loader->IsCurrent(*read.blueprint)) {
+        blueprint = read.blueprint;
+    } else if (!read.blueprint && m_loader->IsCurrent(*kept.blueprint)) {
+        return kept.blueprint;
+    } else {
+        // Component types registered since the text was digested: the same text, digested again.
         blueprint = m_loader->DigestSceneText(*read.text, FileName(operation.m_path));
     }
     if (operation.m_buildIndex >= 0) m_keptScenes[operation.m_path] = KeptScene{read.text, blueprint};
