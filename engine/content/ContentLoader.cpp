@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/QuickJsonReader.h"
+#include "engine/content/QuickSceneDigest.h"
 #include "engine/content/ResourceFolder.h"
 
 #include <fmt/format.h>
@@ -142,6 +143,12 @@ std::unique_ptr<SceneBlueprint> ContentLoader::DigestScene(Json description, std
     scene->roots.reserve(objects->size());
     for (const Json& object : *objects) scene->roots.push_back(Digest(object, "", context, 1));
     return scene;
+}
+
+std::unique_ptr<SceneBlueprint> ContentLoader::DigestSceneText(const std::string& text, std::string file) const {
+    if (auto quick = QuickSceneDigest::Digest(text, file, m_registry)) return quick;
+    Json description = Parse(text, file);
+    return DigestScene(std::move(description), std::move(file));
 }
 
 bool ContentLoader::IsCurrent(const SceneBlueprint& scene) const {

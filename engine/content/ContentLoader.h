@@ -40,6 +40,9 @@ public:
     std::vector<std::unique_ptr<SceneObject>> BuildScene(const SceneBlueprint& blueprint);
     // Digests a scene file's parsed description; its errors come when it is built.
     std::unique_ptr<SceneBlueprint> DigestScene(Json description, std::string file) const;
+    // The same from the file's text, straight from it where it is plain content; throws
+    // ContentError as Parse does on bad JSON.
+    std::unique_ptr<SceneBlueprint> DigestSceneText(const std::string& text, std::string file) const;
     // Whether a digested scene still matches the component types registered now.
     bool IsCurrent(const SceneBlueprint& scene) const;
     // One object from a template.

@@ -5,6 +5,24 @@
 
 namespace engine::detail {
 
+namespace {
+
+long HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Two hex digits as one channel, or -1.
+long HexPair(char high, char low) {
+    long first = HexDigit(high);
+    long second = HexDigit(low);
+    return first < 0 || second < 0 ? -1 : first * 16 + second;
+}
+
+}  // namespace
+
 float ReadFloat(const Json& json, LoadContext& context) {
     if (!json.is_number()) context.Fail("expected a number");
     double value = json.get<double>();
@@ -23,10 +41,14 @@ glm::vec4 ReadColor(const Json& json, LoadContext& context) {
     }
     glm::vec4 color(1.0f);
     for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        std::string pair = text.substr(1 + i * 2, 2);
-        char* end = nullptr;
-        long channel = std::strtol(pair.c_str(), &end, 16);
-        if (end != pair.c_str() + 2) context.Fail("bad colour '" + text + "'");
+        long channel = HexPair(text[1 + i * 2], text[2 + i * 2]);
+        if (channel < 0) {
+            // Not two hex digits: read as ever, which takes a few more (" F", "+F") and refuses the rest.
+            std::string pair = text.substr(1 + i * 2, 2);
+            char* end = nullptr;
+            channel = std::strtol(pair.c_str(), &end, 16);
+            if (end != pair.c_str() + 2) context.Fail("bad colour '" + text + "'");
+        }
         color[static_cast<int>(i)] = static_cast<float>(channel) / 255.0f;
     }
     return color;

@@ -96,14 +96,17 @@ E ReadEnum(const Json& json, LoadContext& context) {
         if (!json.is_number_integer() && !json.is_string()) context.Fail("expected an enumeration name or number");
         const auto& values = EnumTraits<E>::values;
         const auto& names = EnumTraits<E>::names;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            bool same = json.is_string() ? json.get_ref<const std::string&>() == names[i]
+                                         : json == static_cast<std::underlying_type_t<E>>(values[i]);
+            if (same) return values[i];
+        }
+        if (json.is_string()) context.Fail("unknown enumeration value '" + json.get<std::string>() + "'");
         std::string declared;
         for (std::size_t i = 0; i < values.size(); ++i) {
             auto number = static_cast<std::underlying_type_t<E>>(values[i]);
-            bool same = json.is_string() ? json.get<std::string>() == names[i] : json == number;
-            if (same) return values[i];
             declared += (i == 0 ? "" : ", ") + std::string(names[i]) + " (" + std::to_string(number) + ")";
         }
-        if (json.is_string()) context.Fail("unknown enumeration value '" + json.get<std::string>() + "'");
         context.Fail("enumeration value " + json.dump() + " is not one of " + declared);
     } else {
         if (!json.is_number_integer()) context.Fail("expected an enumeration number");
@@ -150,7 +153,10 @@ void ReadRecord(const Json& json, T& record, LoadContext& context) {
     for (const auto& [key, value] : json.items()) {
         if (key == "$type") continue;
         auto reader = table.Readers().find(key);
-        context.field = outerField.empty() ? key : outerField + "." + key;
+        // Built in place: the name is made for every key, and wanted only by an error.
+        context.field.assign(outerField);
+        if (!outerField.empty()) context.field += '.';
+        context.field += key;
         if (reader == table.Readers().end()) context.Fail("unknown field");
         reader->second(record, value, context);
     }
@@ -182,7 +188,10 @@ void ReadField(const Json& json, T& out, LoadContext& context) {
         out.clear();
         std::string outerField = context.field;
         for (std::size_t i = 0; i < json.size(); ++i) {
-            context.field = outerField + "[" + std::to_string(i) + "]";
+            context.field.assign(outerField);
+            context.field += '[';
+            context.field += std::to_string(i);
+            context.field += ']';
             typename T::value_type element{};
             ReadField(json[i], element, context);
             out.push_back(std::move(element));

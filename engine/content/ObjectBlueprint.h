@@ -13,18 +13,27 @@ namespace engine {
 // One object description digested once: its keys checked, its placement read, its component
 // types and field readers found. Building from it walks no JSON keys, so a scene or template
 // built again and again pays for the digest only once. Field values stay JSON (they point
-// into the description the blueprint was made from, which must outlive it): references and
+// into the description the blueprint was made from, or into the values its scene keeps, which
+// must outlive it): references and
 // resources resolve against the objects and files of each build.
 struct ObjectBlueprint {
     struct FieldPart {
-        const std::string* key;                    // in the description
+        const std::string* key;                    // in the description or the field reader's table
         const ComponentType::FieldReader* reader;  // nullptr: an unknown field, reported when read
         const Json* value;
+
+        // The same field, wherever its key and value are kept.
+        friend bool operator==(const FieldPart& a, const FieldPart& b) {
+            return *a.key == *b.key && a.reader == b.reader && a.value->type() == b.value->type() &&
+                   *a.value == *b.value;
+        }
     };
     struct ComponentPart {
         const ComponentType* type;
         std::optional<bool> enabled;
-        std::vector<FieldPart> fields;  // in file order
+        std::vector<FieldPart> fields;  // in key order
+
+        friend bool operator==(const ComponentPart&, const ComponentPart&) = default;
     };
 
     std::string path;  // the object path errors name
@@ -47,6 +56,8 @@ struct ObjectBlueprint {
     bool failsBeforeTemplate = false;
     // Nested past any build's limit: left undigested, the build stops here.
     bool beyondNesting = false;
+
+    friend bool operator==(const ObjectBlueprint&, const ObjectBlueprint&) = default;
 };
 
 }  // namespace engine

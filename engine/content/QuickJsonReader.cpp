@@ -23,8 +23,31 @@ std::optional<nlohmann::json> QuickJsonReader::Read(std::string_view text) {
     return document;
 }
 
+bool QuickJsonReader::ReadValue(nlohmann::json& out) {
+    SkipSpace();
+    return Value(out, 0);
+}
+
+bool QuickJsonReader::ReadString(std::string& out) {
+    SkipSpace();
+    return m_at != m_end && *m_at == '"' && String(out);
+}
+
+bool QuickJsonReader::ReadNumber(double& out) {
+    SkipSpace();
+    nlohmann::json number;
+    if (m_at == m_end || !Number(number)) return false;
+    out = number.get<double>();
+    return true;
+}
+
 void QuickJsonReader::SkipSpace() {
-    while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t')) ++m_at;
+    // One test a byte: space, tab, line feed and carriage return as bits of one word.
+    constexpr std::uint64_t kSpace = (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r');
+    while (m_at != m_end && static_cast<unsigned char>(*m_at) <= ' ' &&
+           ((kSpace >> static_cast<unsigned char>(*m_at)) & 1u) != 0) {
+        ++m_at;
+    }
 }
 
 // Skips space, then takes `expected` if it comes next.
@@ -113,25 +136,44 @@ bool QuickJsonReader::String(std::string& out) {
     return false;
 }
 
+// Most content numbers are short decimals ("0.95", "-6.99"): digits and a point, no exponent.
+// With at most 15 digits the digits are an exact double, and so is the power of ten (10^15 at most);
+// one correctly rounded division then gives the correctly rounded value, the very double a full
+// conversion finds. The digits are gathered while the number is scanned; anything longer, or
+// with an exponent, is left to the full conversion.
 bool QuickJsonReader::Number(nlohmann::json& out) {
+    constexpr int kMaxShortDigits = 15;
+    static constexpr double kPowersOfTen[kMaxShortDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* start = m_at;
     bool negative = *m_at == '-';
     if (negative) ++m_at;
     if (m_at == m_end || !IsDigit(*m_at)) return false;
-    if (*m_at == '0') {
+    std::uint64_t digits = 0;
+    int count = 0;
+    auto gather = [&] {
+        if (++count <= kMaxShortDigits) digits = digits * 10 + static_cast<std::uint64_t>(*m_at - '0');
         ++m_at;
+    };
+    if (*m_at == '0') {
+        gather();
     } else {
-        while (m_at != m_end && IsDigit(*m_at)) ++m_at;
+        while (m_at != m_end && IsDigit(*m_at)) gather();
     }
     bool integer = true;
+    int fraction = 0;
     if (m_at != m_end && *m_at == '.') {
         integer = false;
         ++m_at;
         if (m_at == m_end || !IsDigit(*m_at)) return false;
-        while (m_at != m_end && IsDigit(*m_at)) ++m_at;
+        const int before = count;
+        while (m_at != m_end && IsDigit(*m_at)) gather();
+        fraction = count - before;
     }
+    bool exponent = false;
     if (m_at != m_end && (*m_at == 'e' || *m_at == 'E')) {
         integer = false;
+        exponent = true;
         ++m_at;
         if (m_at != m_end && (*m_at == '+' || *m_at == '-')) ++m_at;
         if (m_at == m_end || !IsDigit(*m_at)) return false;
@@ -151,40 +193,14 @@ bool QuickJsonReader::Number(nlohmann::json& out) {
         out = value;
         return true;
     }
+    if (!exponent && count <= kMaxShortDigits) {
+        double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
+        out = negative ? -magnitude : magnitude;
+        return true;
+    }
     double value = 0.0;
-    if (!ShortDecimal(start, m_at, value) &&
-        (std::from_chars(start, m_at, value).ec != std::errc() || !std::isfinite(value))) {
-        return false;
-    }
+    if (std::from_chars(start, m_at, value).ec != std::errc() || !std::isfinite(value)) return false;
     out = value;
-    return true;
-}
-
-// Most content numbers are short decimals ("0.95", "-6.99"): digits and a point, no exponent.
-// With at most 15 digits the digits are an exact double, and so is the power of ten (10^15 at most);
-// one correctly rounded division then gives the correctly rounded value, the very double a full
-// conversion finds. Anything longer is left to the full conversion.
-bool QuickJsonReader::ShortDecimal(const char* start, const char* end, double& value) {
-    constexpr int kMaxDigits = 15;
-    static constexpr double kPowersOfTen[kMaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    bool negative = *start == '-';
-    const char* at = negative ? start + 1 : start;
-    std::uint64_t digits = 0;
-    int count = 0;
-    int fraction = -1;  // digits after the point, once the point is passed
-    for (; at != end; ++at) {
-        if (*at == '.') {
-            fraction = 0;
-            continue;
-        }
-        if (!IsDigit(*at) || ++count > kMaxDigits) return false;
-        digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
-        if (fraction >= 0) ++fraction;
-    }
-    if (fraction < 0) return false;
-    double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
-    value = negative ? -magnitude : magnitude;
     return true;
 }
 

@@ -19,15 +19,25 @@ public:
 
     static std::optional<nlohmann::json> Read(std::string_view text);
 
-private:
+    // Reading a document piece by piece, for a reader that keeps only some of it. Each call
+    // skips space first; false means the text is not read plainly (or is not what was asked).
     explicit QuickJsonReader(std::string_view text) : m_at(text.data()), m_end(text.data() + text.size()) {}
+    bool ReadValue(nlohmann::json& out);
+    bool ReadString(std::string& out);
+    // A number as the document would hold it, then as a double.
+    bool ReadNumber(double& out);
+    bool Take(char expected) { return Next(expected); }
+    bool AtEnd() {
+        SkipSpace();
+        return m_at == m_end;
+    }
 
+private:
     bool Value(nlohmann::json& out, int depth);
     bool Object(nlohmann::json& out, int depth);
     bool Array(nlohmann::json& out, int depth);
     bool String(std::string& out);
     bool Number(nlohmann::json& out);
-    static bool ShortDecimal(const char* start, const char* end, double& value);
     bool Word(std::string_view word);
     void SkipSpace();
     bool Next(char expected);

@@ -20,8 +20,18 @@ std::string FileName(const std::string& path) { return path + ".json"; }
 SceneFileRead ReadSceneFile(const std::filesystem::path& file, const std::string& path,
                             std::shared_ptr<const std::string> kept) {
     auto text = std::make_shared<const std::string>(ReadTextFile(file));
-    if (kept && *kept == *text) return SceneFileRead{std::move(kept), std::nullopt};
-    return SceneFileRead{text, ContentLoader::Parse(*text, FileName(path))};
+    if (kept && *kept == *text) return SceneFileRead{std::move(kept), std::nullopt, nullptr};
+    return SceneFileRead{text, ContentLoader::Parse(*text, FileName(path)), nullptr};
+}
+
+// The same on the main thread, where the component types may be looked up: the text is
+// digested at once, without the parsed document in between.
+SceneFileRead DigestSceneFile(const ContentLoader& loader, const std::filesystem::path& file, const std::string& path,
+                              std::shared_ptr<const std::string> kept) {
+    auto text = std::make_shared<const std::string>(ReadTextFile(file));
+    if (kept && *kept == *text) return SceneFileRead{std::move(kept), std::nullopt, nullptr};
+    std::shared_ptr<const SceneBlueprint> blueprint = loader.DigestSceneText(*text, FileName(path));
+    return SceneFileRead{text, std::nullopt, std::move(blueprint)};
 }
 
 std::string SceneName(const std::string& path) {
@@ -121,8 +131,8 @@ void SceneManager::FinishReading(SceneLoadOperation& operation) {
     try {
         if (m_deterministic) {
             if (--operation.m_headlessReadFramesLeft > 0) return;
-            operation.m_read =
-                ReadSceneFile(m_assetsRoot / FileName(operation.m_path), operation.m_path, operation.m_kept.text);
+            operation.m_read = DigestSceneFile(*m_loader, m_assetsRoot / FileName(operation.m_path), operation.m_path,
+                                               operation.m_kept.text);
         } else if (operation.m_reading.valid() &&
                    operation.m_reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             operation.m_read = operation.m_reading.get();
@@ -173,11 +183,17 @@ void SceneManager::Activate(SceneLoadOperation& operation) {
 std::shared_ptr<const SceneBlueprint> SceneManager::Digested(SceneLoadOperation& operation) {
     SceneFileRead& read = *operation.m_read;
     const KeptScene& kept = operation.m_kept;
-    if (!read.description && m_loader->IsCurrent(*kept.blueprint)) return kept.blueprint;
-    // Component types registered since the kept digest: the same text, digested again.
-    if (!read.description) read.description = ContentLoader::Parse(*read.text, FileName(operation.m_path));
-    std::shared_ptr<const SceneBlueprint> blueprint =
-        m_loader->DigestScene(std::move(*read.description), FileName(operation.m_path));
+    std::shared_ptr<const SceneBlueprint> blueprint;
+    if (read.description) {
+        blueprint = m_loader->DigestScene(std::move(*read.description), FileName(operation.m_path));
+    } else if (read.blueprint && m_loader->IsCurrent(*read.blueprint)) {
+        blueprint = read.blueprint;
+    } else if (!read.blueprint && m_loader->IsCurrent(*kept.blueprint)) {
+        return kept.blueprint;
+    } else {
+        // Component types registered since the text was digested: the same text, digested again.
+        blueprint = m_loader->DigestSceneText(*read.text, FileName(operation.m_path));
+    }
     if (operation.m_buildIndex >= 0) m_keptScenes[operation.m_path] = KeptScene{read.text, blueprint};
     return blueprint;
 }

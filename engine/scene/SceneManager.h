@@ -27,10 +27,12 @@ struct KeptScene {
     std::shared_ptr<const SceneBlueprint> blueprint;
 };
 
-// A scene file as read: its text, and its parsed description unless the text was the kept one.
+// A scene file as read: its text, and unless the text was the kept one, its parsed description
+// (read on a worker) or its digest (read on the main thread, straight from the text).
 struct SceneFileRead {
     std::shared_ptr<const std::string> text;
     std::optional<Json> description;
+    std::shared_ptr<const SceneBlueprint> blueprint;
 };
 
 // One asynchronous scene load. The file is read and parsed in the background (progress up

@@ -36,7 +36,10 @@ SceneObject::~SceneObject() {
     }
     m_components.clear();
     if (PositionNode* parent = m_node.m_parent) {
-        std::erase(parent->m_children, &m_node);
+        // Children go last first, so the node is found at once from the back.
+        auto& siblings = parent->m_children;
+        auto self = std::find(siblings.rbegin(), siblings.rend(), &m_node);
+        if (self != siblings.rend()) siblings.erase(std::next(self).base());
         m_node.SetParentLink(nullptr);
     }
     SceneManager::NoteHierarchyChangeIfRunning();

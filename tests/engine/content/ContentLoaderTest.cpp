@@ -100,6 +100,26 @@ TEST_F(ContentLoaderTest, ReadsEveryKindOfFieldAndForwardReferences) {
     EXPECT_EQ(sample->Node().Position(), glm::vec3(1, 2, 3));
 }
 
+TEST_F(ContentLoaderTest, AColourReadsItsHexPairsInEitherCase) {
+    struct Case {
+        const char* color;
+        glm::vec4 expected;
+    };
+    const Case cases[] = {
+        {"#ff8000", {1.0f, 128.0f / 255.0f, 0.0f, 1.0f}},
+        {"#0aF0c0FF", {10.0f / 255.0f, 240.0f / 255.0f, 192.0f / 255.0f, 1.0f}},
+        {"#00000000", {0.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.color);
+        auto operation = Load(std::string(R"({"objects": [{"components": [{"type": "Sample", "color": ")") + c.color +
+                              R"("}]}]})");
+        ASSERT_FALSE(operation->Failed());
+        ASSERT_NE(engine->Scenes().FindFirst<Sample>(), nullptr);
+        EXPECT_EQ(engine->Scenes().FindFirst<Sample>()->color, c.expected);
+    }
+}
+
 TEST_F(ContentLoaderTest, ABrokenFileIsOneErrorNamingFileObjectAndFieldAndLeavesNothing) {
     struct Case {
         const char* name;
@@ -122,6 +142,8 @@ TEST_F(ContentLoaderTest, ABrokenFileIsOneErrorNamingFileObjectAndFieldAndLeaves
          "Scenes/A.json: object 'Car', field 'template': template 'NoSuchTemplate' not found or broken"},
         {"missing asset", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "text": "Texts/None"}]}]})",
          "Scenes/A.json: object 'Car', component 'Sample', field 'text': resource 'Texts/None' not found"},
+        {"colour pair not hex", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "color": "#FF00GG"}]}]})",
+         "Scenes/A.json: object 'Car', component 'Sample', field 'color': bad colour '#FF00GG'"},
         {"unknown enum name", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "mode": "Warp"}]}]})",
          "Scenes/A.json: object 'Car', component 'Sample', field 'mode': unknown enumeration value 'Warp'"},
         {"enum number past the last value", R"({"objects": [{"name": "Car", "components": [{"type": "Sample", "mode": 2}]}]})",

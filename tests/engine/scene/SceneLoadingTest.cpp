@@ -138,6 +138,23 @@ TEST_F(SceneLoadingTest, FindFirstSkipsInactiveObjectsAndSearchesKeptAliveFirst)
     EXPECT_EQ(engine->Scenes().FindFirst<Marker>()->Owner().Name(), "InA");
 }
 
+TEST_F(SceneLoadingTest, AHeldLoadBuildsWithTheComponentTypesRegisteredBeforeItIsActivated) {
+    assets.Write("Scenes/Stage1.json", R"({"objects": [{"name": "Road", "components": [{"type": "Later"}]}]})");
+    auto operation = engine->Scenes().LoadAsync("Scenes/Stage1", engine::LoadSceneMode::Single);
+    operation->SetAllowActivation(false);
+    engine->RunFrame();
+    ASSERT_FLOAT_EQ(operation->Progress(), 0.9f);
+
+    // Read while the type was unknown; built after it was registered.
+    engine->Registry().Register<Later>("Later");
+    operation->SetAllowActivation(true);
+    engine->RunFrame();
+    ASSERT_TRUE(operation->IsDone());
+    EXPECT_FALSE(operation->Failed()) << operation->Error();
+    ASSERT_NE(Find("Road"), nullptr);
+    EXPECT_NE(Find("Road")->GetComponent<Later>(), nullptr);
+}
+
 TEST_F(SceneLoadingTest, AListedSceneLoadedAgainFollowsItsFileAndTheRegisteredTypes) {
     engine::LogCapture log;
     auto load = [this] {
