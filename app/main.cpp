@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <iostream>
 
 namespace {
@@ -75,6 +76,8 @@ engine::EngineOptions MakeOptions(const app::CommandLine& commandLine) {
         options.settingsPatch.merge_patch(engine::ProjectSettings::PatchFromAssignment(assignment));
     }
     if (!commandLine.headless) {
+        // The store opens on a worker while SDL, the window and the GL context start.
+        options.preferences = std::async(std::launch::async, engine::Engine::OpenPreferences, options.dataDir, false);
         auto settings =
             engine::ProjectSettings::Load(options.assetsRoot / "ProjectSettings.json", options.settingsPatch);
         engine::SdlPlatformOptions window;
