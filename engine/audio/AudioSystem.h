@@ -46,7 +46,7 @@ public:
     // Windowed runs open the SDL_mixer device on a worker from the end of the first frame
     // (silent, with a warning, when there is none).
     explicit AudioSystem(bool headless);
-    // A windowed system that opens its device with opener (tests).
+    // The opener a windowed system opens its device with (tests); a headless one opens none.
     AudioSystem(bool headless, DeviceOpener opener);
     ~AudioSystem() override;
 
