@@ -21,9 +21,9 @@ class AudioSource;
 // Nothing here holds up the first frame. A windowed run opens its sound device on a worker
 // thread once the first frame is shown (loading the mixing library there would hold the
 // dynamic loader's lock the first GL calls need); until it is open every source plays
-// silently on the clock, and the sources still
-// playing when it opens start there, at the position the clock has reached (the title music
-// starts a few frames in, where it would have been; an effect already over is not heard).
+// silently on the clock, and the sources still playing when it opens start there, at the
+// position the clock has reached (the title music starts a few frames in, where it would
+// have been; an effect already over is not heard).
 // Short clips are decoded on a worker thread and their loads finished at the first frame start
 // after the decode; a source asked to play one before starts when it arrives, at its clock
 // position. A headless run opens no device and starts no thread: it decodes each clip at the
