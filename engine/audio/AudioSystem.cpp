@@ -24,14 +24,13 @@ bool IsReady(const std::future<AudioSystem::OpenedDevice>& opening) {
 
 }  // namespace
 
-AudioSystem::AudioSystem(bool headless)
+AudioSystem::AudioSystem(bool headless) : AudioSystem(headless, headless ? DeviceOpener() : OpenMixerDevice) {}
+
+AudioSystem::AudioSystem(bool headless, DeviceOpener opener)
     : m_decodeOnWorker(!headless),
       m_decoder([](const SoundClip& clip) { return clip.DecodeSource(); }),
-      m_device(std::make_unique<SilentAudioDevice>()) {
-    // The platform has started SDL's video and events already, and nothing else starts an SDL
-    // subsystem during the first frames, so the worker's audio start-up does not race one.
-    if (!headless) SetDeviceWhenOpen(std::async(std::launch::async, OpenMixerDevice));
-}
+      m_device(std::make_unique<SilentAudioDevice>()),
+      m_opener(headless ? DeviceOpener() : std::move(opener)) {}
 
 AudioSystem::~AudioSystem() {
     for (Voice& voice : m_voices) StopVoice(voice);
@@ -46,6 +45,15 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
 }
 
 void AudioSystem::SetDeviceWhenOpen(std::future<OpenedDevice> opening) { m_opening = std::move(opening); }
+
+void AudioSystem::StartOpeningDevice() {
+    if (!m_opener) return;
+    // The platform has started SDL's video and events already, and nothing else starts an SDL
+    // subsystem during the first frames, so the worker's audio start-up does not race one.
+    DeviceOpener opener = std::move(m_opener);
+    m_opener = nullptr;
+    SetDeviceWhenOpen(std::async(std::launch::async, std::move(opener)));
+}
 
 void AudioSystem::TakeOpenedDevice() {
     if (!m_opening.valid() || !IsReady(m_opening)) return;
@@ -89,6 +97,7 @@ bool AudioSystem::FinishLoad(PendingLoad& load) {
 
 void AudioSystem::OnEndFrame(Engine& engine) {
     TakeOpenedDevice();
+    StartOpeningDevice();
     // A paused application falls silent on every voice and picks up where it was: its clock is
     // stopped too, so the sources' positions still match the sound.
     const bool appPaused = engine.App().IsPaused() && !engine.App().RunInBackground();

@@ -19,9 +19,11 @@ class AudioSource;
 // for since the last one; at the end of each frame it makes the device follow the sources.
 //
 // Nothing here holds up the first frame. A windowed run opens its sound device on a worker
-// thread; until it is open every source plays silently on the clock, and the sources still
-// playing when it opens start there, at the position the clock has reached (the title music
-// starts a few frames in, where it would have been; an effect already over is not heard).
+// thread once the first frame is shown (loading the mixing library there would hold the
+// dynamic loader's lock the first GL calls need); until it is open every source plays
+// silently on the clock, and the sources still playing when it opens start there, at the
+// position the clock has reached (the title music starts a few frames in, where it would
+// have been; an effect already over is not heard).
 // Short clips are decoded on a worker thread and their loads finished at the first frame start
 // after the decode; a source asked to play one before starts when it arrives, at its clock
 // position. A headless run opens no device and starts no thread: it decodes each clip at the
@@ -38,9 +40,14 @@ public:
     // Decodes a clip's samples (SoundClip::DecodeSource); throws ContentError on a broken file.
     using ClipDecoder = std::function<PcmSamples(const SoundClip&)>;
 
-    // Windowed runs start opening the SDL_mixer device on a worker (silent, with a warning,
-    // when there is none).
+    // Opens a device; runs on a worker.
+    using DeviceOpener = std::function<OpenedDevice()>;
+
+    // Windowed runs open the SDL_mixer device on a worker from the end of the first frame
+    // (silent, with a warning, when there is none).
     explicit AudioSystem(bool headless);
+    // The opener a windowed system opens its device with (tests); a headless one opens none.
+    AudioSystem(bool headless, DeviceOpener opener);
     ~AudioSystem() override;
 
     // The device the sources sound on now (the silent one while a device is being opened).
@@ -85,6 +92,7 @@ private:
         float volume = 1.0f;
     };
 
+    void StartOpeningDevice();
     void TakeOpenedDevice();
     void FinishLoads();
     bool FinishLoad(PendingLoad& load);
@@ -95,6 +103,7 @@ private:
     bool m_decodeOnWorker;
     ClipDecoder m_decoder;
     std::unique_ptr<AudioDevice> m_device;
+    DeviceOpener m_opener;  // empty once the opening has started, and in headless runs
     std::future<OpenedDevice> m_opening;
     std::vector<PendingLoad> m_loads;
     std::vector<Voice> m_voices;

@@ -20,6 +20,7 @@ Engine::Engine(EngineOptions options)
       m_dataDir(std::move(options.dataDir)),
       m_readSavedDataOnly(options.readSavedDataOnly),
       m_platform(options.platform ? std::move(options.platform) : std::make_unique<HeadlessPlatform>()),
+      m_preferencesOpening(std::move(options.preferences)),
       m_settings(ProjectSettings::Load(m_assetsRoot / "ProjectSettings.json", options.settingsPatch)),
       m_random(options.randomSeed),
       m_resources(m_assetsRoot / "Resources"),
@@ -205,22 +206,22 @@ void Engine::Shutdown() {
 
 PreferenceStore& Engine::Preferences() {
     if (m_preferences) return *m_preferences;
-    if (m_dataDir.empty()) {
-        m_preferences = PreferenceStore::OpenInMemory();
-        return *m_preferences;
-    }
-    if (m_readSavedDataOnly) {
-        m_preferences = PreferenceStore::OpenFileForReading(m_dataDir / PreferenceStore::kFileName);
-        return *m_preferences;
-    }
+    // An opening that failed throws its reason here, as opening now would.
+    m_preferences = m_preferencesOpening.valid() ? m_preferencesOpening.get()
+                                                 : OpenPreferences(m_dataDir, m_readSavedDataOnly);
+    return *m_preferences;
+}
+
+std::unique_ptr<PreferenceStore> Engine::OpenPreferences(const std::filesystem::path& dataDir, bool readOnly) {
+    if (dataDir.empty()) return PreferenceStore::OpenInMemory();
+    if (readOnly) return PreferenceStore::OpenFileForReading(dataDir / PreferenceStore::kFileName);
     std::error_code error;
-    std::filesystem::create_directories(m_dataDir, error);
+    std::filesystem::create_directories(dataDir, error);
     if (error) {
         throw PreferenceStoreError(fmt::format("preference store {}: cannot create the data folder: {}",
-                                               (m_dataDir / PreferenceStore::kFileName).string(), error.message()));
+                                               (dataDir / PreferenceStore::kFileName).string(), error.message()));
     }
-    m_preferences = PreferenceStore::OpenFile(m_dataDir / PreferenceStore::kFileName);
-    return *m_preferences;
+    return PreferenceStore::OpenFile(dataDir / PreferenceStore::kFileName);
 }
 
 void Engine::SetPaused(bool paused) {

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <typeindex>
 #include <typeinfo>
@@ -32,6 +33,9 @@ struct EngineOptions {
     // The saved progress is only read: nothing is created in dataDir or written to its store.
     bool readSavedDataOnly = false;
     std::unique_ptr<Platform> platform;  // default: headless
+    // The preference store being opened on another thread (OpenPreferences), taken at its
+    // first use; not valid: opened then.
+    std::future<std::unique_ptr<PreferenceStore>> preferences;
     std::uint32_t randomSeed = 1;
     // Merged over assets/ProjectSettings.json (a JSON merge patch): runs and tests script the
     // stand-in SDKs and switch settings this way.
@@ -80,6 +84,9 @@ public:
     // created), or in memory when there is no data folder. Throws PreferenceStoreError when the
     // file cannot be opened or is not ours; the file is then left as it is.
     PreferenceStore& Preferences();
+    // The store of dataDir (in memory when empty), created with its folder unless readOnly;
+    // throws PreferenceStoreError. Touches nothing of a running engine.
+    static std::unique_ptr<PreferenceStore> OpenPreferences(const std::filesystem::path& dataDir, bool readOnly);
     // The UI quads of this frame: the UI system rebuilds it each frame, the renderer draws it;
     // between frames it holds what the last frame drew.
     UiDrawList& UiDraw() { return m_uiDraw; }
@@ -136,6 +143,7 @@ private:
     std::filesystem::path m_dataDir;
     bool m_readSavedDataOnly;
     std::unique_ptr<Platform> m_platform;
+    std::future<std::unique_ptr<PreferenceStore>> m_preferencesOpening;
     ProjectSettings m_settings;
     GameClock m_clock;
     Input m_input;

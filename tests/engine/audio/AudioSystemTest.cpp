@@ -214,6 +214,22 @@ TEST_F(DeviceOpeningTest, ADeviceThatCannotOpenGivesOneWarningAndTheSourcesPlayO
     EXPECT_FALSE(audio.Device().IsOpen());
 }
 
+TEST_F(AudioSystemTest, AWindowedSystemStartsOpeningItsDeviceOnceAtTheEndOfItsFirstFrame) {
+    std::atomic<int> opens = 0;
+    {
+        AudioSystem audio(false, [&] {
+            ++opens;
+            return AudioSystem::OpenedDevice{nullptr, "no card"};
+        });
+        EXPECT_FALSE(audio.IsDeviceOpening()) << "nothing is opened before the first frame is shown";
+        audio.OnEndFrame(*engine);
+        EXPECT_TRUE(audio.IsDeviceOpening());
+        audio.OnEndFrame(*engine);
+        audio.OnEndFrame(*engine);
+    }  // the opening is joined here
+    EXPECT_EQ(opens, 1);
+}
+
 TEST(AudioSystemHeadless, AHeadlessRunOpensNoSoundDevice) {
     ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     audio_test::TempAssets assets;

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -223,6 +224,44 @@ TEST(PreferenceStore, EngineOpensItLazilyInTheDataFolderAndClosesItAtShutdown) {
         EXPECT_FALSE(fs::exists(dataDir / "preferences.sqlite3-wal"));
     }
     EXPECT_EQ(PreferenceStore::OpenFile(dataDir / "preferences.sqlite3")->GetInt("stage_id"), 9);
+}
+
+TEST(PreferenceStore, EngineTakesTheStoreOpenedForItOnAnotherThreadAndClosesItAtShutdown) {
+    TempFolder folder;
+    const fs::path dataDir = folder.Path() / "data";
+    {
+        engine::EngineOptions options;
+        options.assetsRoot = ROADWHEEL_ASSETS_DIR;
+        options.dataDir = dataDir;
+        options.preferences = std::async(std::launch::async, engine::Engine::OpenPreferences, dataDir, false);
+        engine::Engine engine(std::move(options));
+        engine.Preferences().SetInt("stage_id", 4);
+        EXPECT_EQ(engine.Preferences().File(), dataDir / "preferences.sqlite3");
+        engine.Shutdown();
+        EXPECT_FALSE(fs::exists(dataDir / "preferences.sqlite3-wal"));
+    }
+    EXPECT_EQ(PreferenceStore::OpenFile(dataDir / "preferences.sqlite3")->GetInt("stage_id"), 4);
+}
+
+TEST(PreferenceStore, AStoreThatFailedToOpenOnAnotherThreadFailsAtTheEnginesFirstUseWithItsReason) {
+    TempFolder folder;
+    const fs::path notAFolder = folder.Path() / "file";
+    std::ofstream(notAFolder) << "x";
+    engine::EngineOptions options;
+    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
+    options.dataDir = notAFolder / "data";
+    options.preferences = std::async(std::launch::async, engine::Engine::OpenPreferences, options.dataDir, false);
+    engine::Engine engine(std::move(options));
+    try {
+        engine.Preferences();
+        FAIL();
+    } catch (const engine::PreferenceStoreError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("preference store " + (notAFolder / "data" / "preferences.sqlite3").string() +
+                                                      ": cannot create the data folder: ",
+                                                  0),
+                  0u)
+            << error.what();
+    }
 }
 
 TEST(PreferenceStore, EngineWithoutDataFolderKeepsPreferencesInMemory) {
