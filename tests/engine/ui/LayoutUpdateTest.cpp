@@ -228,6 +228,54 @@ INSTANTIATE_TEST_SUITE_P(
         PatchCase{"AnImageHidden", [](Scene& s) { s.still->SetEnabled(false); }, {}}),
     [](const ::testing::TestParamInfo<PatchCase>& info) { return std::string(info.param.name); });
 
+struct ShownCase {
+    const char* name;
+    std::function<void(Scene&)> change;  // made while Inside is hidden
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
+
+class ShownAgain : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownAgain, AnImageHiddenAndShownAgainIsDrawnAndHitAsAFreshLayoutWouldWithoutALayoutPass) {
+    testsupport::UiWorld world;
+    Scene scene(world);
+    scene.inside->SetColor(kGreen);
+    world.engine.RunFrame();
+    const std::size_t shownQuads = world.engine.UiDraw().quads.size();
+
+    std::uint64_t passes = world.Ui().LayoutPasses();
+    scene.inside->SetEnabled(false);
+    world.engine.RunFrame();
+    EXPECT_EQ(world.Ui().LayoutPasses(), passes);
+    EXPECT_EQ(CountOf(world.engine.UiDraw().quads, kGreen), 0u);
+    EXPECT_EQ(world.Ui().Raycast(glm::vec2(scene.inside->Node().Position())), nullptr);
+
+    GetParam().change(scene);
+    world.engine.RunFrame();
+    passes = world.Ui().LayoutPasses();
+    scene.inside->SetEnabled(true);
+    world.engine.RunFrame();
+
+    EXPECT_EQ(world.Ui().LayoutPasses(), passes);
+    EXPECT_EQ(world.engine.UiDraw().quads.size(), shownQuads);
+    EXPECT_EQ(world.Ui().Raycast(glm::vec2(scene.inside->Node().Position())), &scene.inside->Owner());
+    EXPECT_TRUE(SameQuads(world.engine.UiDraw().quads, FromScratch(world)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShownAgain,
+    ::testing::Values(
+        ShownCase{"NothingElse", [](Scene&) {}},
+        ShownCase{"ItsColour", [](Scene& s) { s.inside->SetColor(kBlue); }},
+        ShownCase{"ItsGroupsOpacity", [](Scene& s) { s.group->GetComponent<engine::CanvasGroup>()->SetAlpha(0.5f); }},
+        ShownCase{"ItsParentsPlace",
+                  [](Scene& s) { s.group->GetComponent<engine::LayoutRect>()->SetAnchoredPosition({30, 150}); }},
+        ShownCase{"ItsOwnPlace", [](Scene& s) { s.inside->Rect()->SetScreenPosition({100, 100}); }},
+        ShownCase{"ItsTurn", [](Scene& s) { s.inside->Node().SetLocalEulerDegrees({0, 0, 30}); }},
+        ShownCase{"AWholePass", [](Scene& s) { s.other->Owner().SetParent(s.group, false); }}),
+    [](const ::testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
+
 struct ArrangerCase {
     const char* name;
     // Makes the row's layout group active on a canvas that had none active (frames may pass).
