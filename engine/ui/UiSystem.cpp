@@ -325,29 +325,35 @@ void UiSystem::Place(Graphic& graphic, const VisitState& state) {
 }
 
 void UiSystem::VisitChildren(SceneObject& object, UiRect rect, const VisitState& state) {
-    if (m_arrangersActive) ArrangeChildren(object, rect);
+    bool arranged = m_arrangersActive && ArrangeChildren(object, rect);
     // Index loop: a handler never runs here, but children may be appended by layout groups' owners later.
     const auto& children = object.Children();
-    for (std::size_t i = 0; i < children.size(); ++i) Visit(*children[i], rect, state);
+    for (std::size_t i = 0; i < children.size(); ++i) Visit(*children[i], rect, state, arranged);
 }
 
-void UiSystem::ArrangeChildren(SceneObject& object, UiRect& rect) {
+bool UiSystem::ArrangeChildren(SceneObject& object, UiRect& rect) {
+    bool arranged = false;
     if (HorizontalLayoutGroup* group = object.GetComponent<HorizontalLayoutGroup>(); group && group->Enabled()) {
+        arranged = true;
         group->Rebuild();
         // A row that fits its content has just sized its own rectangle: its children go in that.
         if (group->FitToContent()) {
             if (const LayoutRect* layout = object.GetComponent<LayoutRect>()) rect = layout->Rect();
         }
     }
-    if (GridLayoutGroup* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->Enabled()) grid->Rebuild();
+    if (GridLayoutGroup* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->Enabled()) {
+        arranged = true;
+        grid->Rebuild();
+    }
+    return arranged;
 }
 
-void UiSystem::Visit(SceneObject& object, const UiRect& parentRect, VisitState state) {
+void UiSystem::Visit(SceneObject& object, const UiRect& parentRect, VisitState state, bool arranged) {
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
     UiRect rect{};
     if (LayoutRect* layout = object.GetComponent<LayoutRect>()) {
         layout->SetStale(false);
-        layout->SetPlacement({parentRect, state.draw, state.blocksRaycasts, true});
+        layout->SetPlacement({parentRect, state.draw, state.blocksRaycasts, true, arranged});
         layout->LayOut(parentRect);
         rect = layout->Rect();
     }

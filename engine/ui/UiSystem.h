@@ -105,12 +105,14 @@ private:
     // Lays out what needs it and remakes stale quads; true when the drawn quads changed.
     bool Update(Engine& engine);
     std::vector<Canvas*> SortedRootCanvases();
-    void Visit(SceneObject& object, const UiRect& parentRect, VisitState state);
+    // arranged: the parent's layout group placed the object's rectangle.
+    void Visit(SceneObject& object, const UiRect& parentRect, VisitState state, bool arranged = false);
     // Lays out again from the rectangles that changed alone; false when that needs a whole pass.
     bool LayOutStaleRects();
     void VisitChildren(SceneObject& object, UiRect rect, const VisitState& state);
-    // The object's layout groups place its children (a row may resize rect, its own).
-    void ArrangeChildren(SceneObject& object, UiRect& rect);
+    // The object's layout groups place its children (a row may resize rect, its own); false
+    // when it has no enabled one.
+    bool ArrangeChildren(SceneObject& object, UiRect& rect);
     // The canvas groups of an object multiply into state; its graphics are placed with it.
     void ApplyGroups(const SceneObject& object, VisitState& state);
     void PlaceGraphics(const SceneObject& object, const VisitState& state);

@@ -422,6 +422,17 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(CountOf(after, kGreen), 0u);
                        EXPECT_FLOAT_EQ(LeftOf(after, kBlue), LeftOf(before, kBlue));
                    }},
+        LayoutCase{"ARowKeepsAChildPutOnAScreenPointInPlace",
+                   [](testsupport::UiWorld&, Tree& t) {
+                       t.tail->GetComponent<engine::LayoutRect>()->SetScreenPosition({10, 10});
+                   },
+                   [](const auto& before, const auto& after) { EXPECT_FLOAT_EQ(LeftOf(after, kRed), LeftOf(before, kRed)); }},
+        LayoutCase{"ARowAddedPlacesAChildPutOnAScreenPointInTheSameFrame",
+                   [](testsupport::UiWorld&, Tree& t) {
+                       t.panel->AddComponent<engine::HorizontalLayoutGroup>();
+                       t.inner->GetComponent<engine::LayoutRect>()->SetScreenPosition({10, 10});
+                   },
+                   [](const auto&, const auto& after) { EXPECT_NE(LeftOf(after, kBlue), 5.0f); }},
         LayoutCase{"ATurnedNodeTurnsItsQuadsOnly",
                    [](testsupport::UiWorld&, Tree& t) {
                        t.inner->Node().SetLocalEulerDegrees({0, 0, 90});
