@@ -72,26 +72,30 @@ bool UiBatcher::PatchKeepsRuns(const UiDrawList& list) {
     return WalksUnchanged();
 }
 
-// Walks again, in order, every quad that moved and every textured one whose walk met the run of
-// a moved quad before it; when each goes where it went, a fresh batching would make these runs.
+// Walks again, in order, every quad that moved and every one whose walk met the run of a
+// moved quad before it; when each goes where it went, a fresh batching would make these runs.
 bool UiBatcher::WalksUnchanged() {
-    std::size_t next = 0;
     std::uint32_t highestMovedGroup = 0;
-    for (std::size_t i = m_moved.empty() ? m_placed.size() : m_moved.front(); i < m_placed.size(); ++i) {
-        Placed& placed = m_placed[i];
-        bool moved = next < m_moved.size() && m_moved[next] == i;
-        if (moved || (placed.texture != nullptr && highestMovedGroup >= placed.walkLow)) {
-            Walk walk = WalkBack(i, placed.box, placed.texture);
-            if (walk.group != placed.group) return false;
-            placed.walkLow = walk.low;
-        }
-        if (!moved) continue;
-        ++next;
+    for (std::size_t k = 0; k < m_moved.size(); ++k) {
+        const std::uint32_t quad = m_moved[k];
+        if (!WalksAgainTheSame(quad)) return false;
+        Placed& placed = m_placed[quad];
         highestMovedGroup = std::max(highestMovedGroup, placed.group);
         Group& group = m_groups[placed.group];
         group.bounds = group.bounds.With(placed.box);  // bounds only ever rule quads out
+        const std::size_t end = k + 1 < m_moved.size() ? m_moved[k + 1] : m_placed.size();
+        for (std::size_t i = quad + 1; i < end; ++i) {
+            if (m_walkLows[i] <= highestMovedGroup && !WalksAgainTheSame(i)) return false;
+        }
     }
     return true;
+}
+
+bool UiBatcher::WalksAgainTheSame(std::size_t quad) {
+    const Placed& placed = m_placed[quad];
+    Walk walk = WalkBack(quad, placed.box, placed.texture);
+    m_walkLows[quad] = walk.low;
+    return walk.group == placed.group;
 }
 
 void UiBatcher::BatchAnew(const UiDrawList& list) {
@@ -99,10 +103,11 @@ void UiBatcher::BatchAnew(const UiDrawList& list) {
     m_batched = true;
     m_groupCount = 0;
     m_placed.resize(list.quads.size());
+    m_walkLows.resize(list.quads.size());
     for (std::size_t i = 0; i < list.quads.size(); ++i) {
         const UiQuad& quad = list.quads[i];
         Placed& placed = m_placed[i];
-        placed = {Box::Of(quad), quad.texture, 0, static_cast<std::uint32_t>(m_groupCount), 0};
+        placed = {Box::Of(quad), quad.texture, 0, static_cast<std::uint32_t>(m_groupCount)};
         Walk walk = WalkBack(i, placed.box, quad.texture);
         if (walk.group == m_groupCount) {
             if (m_groupCount == m_groups.size()) m_groups.emplace_back();
@@ -120,7 +125,7 @@ void UiBatcher::BatchAnew(const UiDrawList& list) {
         target.bounds = target.bounds.With(placed.box);
         target.quads.push_back(static_cast<std::uint32_t>(i));
         placed.group = walk.group;
-        placed.walkLow = walk.low;
+        m_walkLows[i] = walk.low;
     }
     m_order.clear();
     m_runs.clear();

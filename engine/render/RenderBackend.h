@@ -135,13 +135,12 @@ private:
         bool operator==(const Box&) const = default;
         bool Finite() const;
     };
-    // A quad as last batched (or kept) and how its walk went.
+    // A quad as last batched (or kept).
     struct Placed {
         Box box;
         const Texture* texture;
         std::uint32_t group;         // the run it joined
         std::uint32_t groupsBefore;  // runs made of the quads before it
-        std::uint32_t walkLow;       // the lowest run its walk depended on (groupsBefore: none)
     };
     struct Group {
         const Texture* texture;
@@ -155,6 +154,7 @@ private:
     };
     bool PatchKeepsRuns(const UiDrawList& list);
     bool WalksUnchanged();
+    bool WalksAgainTheSame(std::size_t quad);
     void BatchAnew(const UiDrawList& list);
     Walk WalkBack(std::size_t quad, const Box& box, const Texture* texture) const;
     bool OverlapsGroupBefore(const Group& group, const Box& box, std::size_t quad) const;
@@ -162,6 +162,8 @@ private:
     std::vector<Group> m_groups;  // only the first m_groupCount are the last batching's
     std::size_t m_groupCount = 0;
     std::vector<Placed> m_placed;
+    // By quad, the lowest run its walk depended on (groupsBefore: none); apart, as a patch scans them.
+    std::vector<std::uint32_t> m_walkLows;
     std::vector<std::uint32_t> m_moved;
     bool m_batched = false;
     std::uint64_t m_revision = 0;  // of the list batched or kept last
