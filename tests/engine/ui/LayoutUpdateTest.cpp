@@ -122,6 +122,31 @@ TEST(LayoutChange, ARectanglePutOnAScreenPointIsDrawnThereWithoutALayoutPassAndA
     EXPECT_TRUE(SameQuads(world.engine.UiDraw().quads, FromScratch(world)));
 }
 
+TEST(LayoutChange, AClippedImageShownAgainAfterItsViewShrankIsClippedWhereAFreshLayoutClipsIt) {
+    testsupport::UiWorld world;
+    engine::SceneObject* canvas = world.MakeCanvas();
+    engine::SceneObject* view = world.MakeRect(canvas, "View", {100, 100});
+    engine::SceneObject* viewport = world.MakeRect(view, "Viewport", {0, 0});
+    viewport->GetComponent<engine::LayoutRect>()->SetAnchors({0, 0}, {1, 1});
+    engine::SceneObject* content = world.MakeRect(viewport, "Content", {100, 100});
+    auto* item = world.MakeImage(content, "Item", {60, 20}, {40, 0})->GetComponent<engine::Image>();  // half outside
+    item->SetColor(kRed);
+    auto* scroll = view->AddComponent<engine::ScrollView>();
+    scroll->SetContent(content->GetComponent<engine::LayoutRect>());
+    scroll->SetViewport(viewport->GetComponent<engine::LayoutRect>());
+    world.engine.RunFrame();
+
+    item->SetEnabled(false);
+    world.engine.RunFrame();
+    view->Node().SetLocalScale({0.5f, 0.5f, 1.0f});  // the viewport shrinks, and no layout hears of it
+    world.engine.RunFrame();
+    item->SetEnabled(true);
+    world.engine.RunFrame();
+
+    EXPECT_EQ(CountOf(world.engine.UiDraw().quads, kRed), 1u);
+    EXPECT_TRUE(SameQuads(world.engine.UiDraw().quads, FromScratch(world)));
+}
+
 // A faded group holding an image, and two images beside it.
 struct Scene {
     explicit Scene(testsupport::UiWorld& world) {
