@@ -9,10 +9,15 @@ bool UiBatcher::Box::Overlaps(const Box& other) const {
     return low.x < other.high.x && other.low.x < high.x && low.y < other.high.y && other.low.y < high.y;
 }
 
-bool UiBatcher::OverlapsGroup(const Group& group, const Box& box) const {
+
+// Quads of the group drawn before quad (those after it were not there when it walked).
+bool UiBatcher::OverlapsGroupBefore(const Group& group, const Box& box, std::size_t quad) const {
     if (!group.bounds.Overlaps(box)) return false;
-    return std::any_of(group.quads.begin(), group.quads.end(),
-                       [&](std::uint32_t quad) { return m_boxes[quad].Overlaps(box); });
+    for (std::uint32_t other : group.quads) {
+        if (other >= quad) return false;
+        if (m_placed[other].box.Overlaps(box)) return true;
+    }
+    return false;
 }
 
 bool UiBatcher::Box::Finite() const {
@@ -32,85 +37,95 @@ const std::vector<UiRun>& UiBatcher::Batch(const UiDrawList& list) {
     return m_runs;
 }
 
+// Where a quad goes among the runs made of the quads before it, as they were then.
+UiBatcher::Walk UiBatcher::WalkBack(std::size_t quad, const Box& box, const Texture* texture) const {
+    const std::uint32_t count = m_placed[quad].groupsBefore;
+    // A plain quad needs no texture: it joins the run drawn last, whatever that run samples.
+    if (texture == nullptr) return {count > 0 ? count - 1 : count, count};
+    // A textured one walks back over the runs drawn after its candidate run: any quad it
+    // overlaps there must stay under it, so the first overlap ends the search.
+    for (std::uint32_t g = count; g-- > 0;) {
+        const Group& group = m_groups[g];
+        const Texture* sampled = group.texturedFrom < quad ? group.texture : nullptr;
+        if (sampled == texture || sampled == nullptr) return {g, g + 1};
+        if (OverlapsGroupBefore(group, box, quad)) return {count, g};
+    }
+    return {count, 0};
+}
+
 bool UiBatcher::PatchKeepsRuns(const UiDrawList& list) {
-    if (list.quads.size() != m_boxes.size()) return false;
+    if (list.quads.size() != m_placed.size()) return false;
     m_moved.clear();
+    // The moved boxes are taken in at once: a patch that does not keep the runs is batched anew.
     for (const UiDrawList::Span& span : list.patched) {
         for (std::size_t i = span.first; i < std::size_t{span.first} + span.count; ++i) {
-            if (i >= list.quads.size() || list.quads[i].texture != m_textures[i]) return false;
+            if (i >= list.quads.size() || list.quads[i].texture != m_placed[i].texture) return false;
             Box box = Box::Of(list.quads[i]);
-            if (box == m_boxes[i]) continue;
+            if (box == m_placed[i].box) continue;
             // A box that is not finite is left out of its run's bounds: only finite moves keep the runs.
-            if (m_moved.size() == kMostMovedQuadsKept || !box.Finite() || !m_boxes[i].Finite()) return false;
-            m_moved.push_back({i, box});
+            if (m_moved.size() == kMostMovedQuadsKept || !box.Finite() || !m_placed[i].box.Finite()) return false;
+            m_moved.push_back(static_cast<std::uint32_t>(i));
+            m_placed[i].box = box;
         }
     }
-    m_movedFlags.assign(m_boxes.size(), 0);
-    for (const Move& move : m_moved) m_movedFlags[move.quad] = 1;
-    bool same = std::all_of(m_moved.begin(), m_moved.end(), [this](const Move& move) { return OverlapsAsBefore(move); }) &&
-                MovedPairsOverlapAsBefore();
-    if (!same) return false;
-    for (const Move& move : m_moved) m_boxes[move.quad] = move.to;
-    return true;
+    std::sort(m_moved.begin(), m_moved.end());
+    return WalksUnchanged();
 }
 
-// Against every quad that stayed (the moved ones are compared pair by pair).
-bool UiBatcher::OverlapsAsBefore(const Move& move) const {
-    const Box& before = m_boxes[move.quad];
-    Box either{glm::min(before.low, move.to.low), glm::max(before.high, move.to.high)};
-    for (std::size_t other = 0; other < m_boxes.size(); ++other) {
-        const Box& box = m_boxes[other];
-        // What lies clear of both places overlaps neither.
-        if (!either.Overlaps(box) || m_movedFlags[other] != 0) continue;
-        if (move.to.Overlaps(box) != before.Overlaps(box)) return false;
-    }
-    return true;
-}
-
-bool UiBatcher::MovedPairsOverlapAsBefore() const {
-    for (std::size_t a = 0; a < m_moved.size(); ++a) {
-        for (std::size_t b = a + 1; b < m_moved.size(); ++b) {
-            const Move& first = m_moved[a];
-            const Move& second = m_moved[b];
-            if (first.to.Overlaps(second.to) != m_boxes[first.quad].Overlaps(m_boxes[second.quad])) return false;
+// Walks again, in order, every quad that moved and every one whose walk met the run of a
+// moved quad before it; when each goes where it went, a fresh batching would make these runs.
+bool UiBatcher::WalksUnchanged() {
+    std::uint32_t highestMovedGroup = 0;
+    for (std::size_t k = 0; k < m_moved.size(); ++k) {
+        const std::uint32_t quad = m_moved[k];
+        if (!WalksAgainTheSame(quad)) return false;
+        Placed& placed = m_placed[quad];
+        highestMovedGroup = std::max(highestMovedGroup, placed.group);
+        Group& group = m_groups[placed.group];
+        group.bounds = group.bounds.With(placed.box);  // bounds only ever rule quads out
+        const std::size_t end = k + 1 < m_moved.size() ? m_moved[k + 1] : m_placed.size();
+        for (std::size_t i = quad + 1; i < end; ++i) {
+            if (m_walkLows[i] <= highestMovedGroup && !WalksAgainTheSame(i)) return false;
         }
     }
     return true;
+}
+
+bool UiBatcher::WalksAgainTheSame(std::size_t quad) {
+    const Placed& placed = m_placed[quad];
+    Walk walk = WalkBack(quad, placed.box, placed.texture);
+    m_walkLows[quad] = walk.low;
+    return walk.group == placed.group;
 }
 
 void UiBatcher::BatchAnew(const UiDrawList& list) {
     ++m_batchings;
     m_batched = true;
     m_groupCount = 0;
-    m_boxes.resize(list.quads.size());
-    m_textures.resize(list.quads.size());
+    m_placed.resize(list.quads.size());
+    m_walkLows.resize(list.quads.size());
     for (std::size_t i = 0; i < list.quads.size(); ++i) {
         const UiQuad& quad = list.quads[i];
-        const Box box = Box::Of(quad);
-        m_boxes[i] = box;
-        m_textures[i] = quad.texture;
-        // A plain quad needs no texture: it joins the run drawn last, whatever that run samples.
-        // A textured one walks back over the runs drawn after its candidate run: any quad it
-        // overlaps there must stay under it, so the first overlap ends the search.
-        Group* target = nullptr;
-        if (quad.texture == nullptr && m_groupCount > 0) target = &m_groups[m_groupCount - 1];
-        for (std::size_t g = m_groupCount; target == nullptr && g-- > 0;) {
-            if (m_groups[g].texture == quad.texture || m_groups[g].texture == nullptr) {
-                target = &m_groups[g];
-                target->texture = quad.texture;
-            } else if (OverlapsGroup(m_groups[g], box)) {
-                break;
-            }
-        }
-        if (target == nullptr) {
+        Placed& placed = m_placed[i];
+        placed = {Box::Of(quad), quad.texture, 0, static_cast<std::uint32_t>(m_groupCount)};
+        Walk walk = WalkBack(i, placed.box, quad.texture);
+        if (walk.group == m_groupCount) {
             if (m_groupCount == m_groups.size()) m_groups.emplace_back();
-            target = &m_groups[m_groupCount++];
-            target->texture = quad.texture;
-            target->bounds = box;
-            target->quads.clear();
+            Group& added = m_groups[m_groupCount++];
+            added.texture = nullptr;
+            added.texturedFrom = kNever;
+            added.bounds = placed.box;
+            added.quads.clear();
         }
-        target->bounds = {glm::min(target->bounds.low, box.low), glm::max(target->bounds.high, box.high)};
-        target->quads.push_back(static_cast<std::uint32_t>(i));
+        Group& target = m_groups[walk.group];
+        if (target.texture == nullptr && quad.texture != nullptr) {
+            target.texture = quad.texture;
+            target.texturedFrom = static_cast<std::uint32_t>(i);
+        }
+        target.bounds = target.bounds.With(placed.box);
+        target.quads.push_back(static_cast<std::uint32_t>(i));
+        placed.group = walk.group;
+        m_walkLows[i] = walk.low;
     }
     m_order.clear();
     m_runs.clear();

@@ -108,13 +108,13 @@ struct UiRun {
 // quad drawn after that run (quads that do not overlap may be drawn in either order); a plain
 // quad joins the last run. Keeps its storage from frame to frame.
 //
-// The runs follow from the quads' textures in order and from which quads overlap which, and
-// nothing else. So the list it batched last, given again, keeps its runs; so does a patch of
-// it whose rewritten quads kept their textures and, if they moved (a few at most), overlap
-// the same quads as before.
+// The runs follow from the quads' textures in order and from the overlaps each quad's walk back
+// over the runs before it met, and nothing else. So the list it batched last, given again, keeps
+// its runs; so does a patch of it whose rewritten quads kept their textures and, if they moved
+// (a few at most), leave every walk that can meet them going where it went.
 class UiBatcher {
 public:
-    // Moved quads checked against the others before batching anew is the cheaper way.
+    // Moved quads walked again before batching anew is the cheaper way.
     static constexpr std::size_t kMostMovedQuadsKept = 8;
 
     const std::vector<UiRun>& Batch(const UiDrawList& list);
@@ -125,35 +125,46 @@ public:
     std::uint64_t Batchings() const { return m_batchings; }
 
 private:
+    static constexpr std::uint32_t kNever = UINT32_MAX;
     struct Box {
         glm::vec2 low;
         glm::vec2 high;
         static Box Of(const UiQuad& quad);
         bool Overlaps(const Box& other) const;
+        Box With(const Box& other) const { return {glm::min(low, other.low), glm::max(high, other.high)}; }
         bool operator==(const Box&) const = default;
         bool Finite() const;
     };
-    struct Move {
-        std::size_t quad;
-        Box to;
+    // A quad as last batched (or kept).
+    struct Placed {
+        Box box;
+        const Texture* texture;
+        std::uint32_t group;         // the run it joined
+        std::uint32_t groupsBefore;  // runs made of the quads before it
     };
     struct Group {
         const Texture* texture;
+        std::uint32_t texturedFrom;  // the first textured quad in it (kNever: plain only)
         Box bounds;
-        std::vector<std::uint32_t> quads;
+        std::vector<std::uint32_t> quads;  // ascending
+    };
+    struct Walk {
+        std::uint32_t group;  // groupsBefore: a new run
+        std::uint32_t low;
     };
     bool PatchKeepsRuns(const UiDrawList& list);
-    bool OverlapsAsBefore(const Move& move) const;
-    bool MovedPairsOverlapAsBefore() const;
+    bool WalksUnchanged();
+    bool WalksAgainTheSame(std::size_t quad);
     void BatchAnew(const UiDrawList& list);
-    bool OverlapsGroup(const Group& group, const Box& box) const;
+    Walk WalkBack(std::size_t quad, const Box& box, const Texture* texture) const;
+    bool OverlapsGroupBefore(const Group& group, const Box& box, std::size_t quad) const;
 
     std::vector<Group> m_groups;  // only the first m_groupCount are the last batching's
     std::size_t m_groupCount = 0;
-    std::vector<Box> m_boxes;                // of the quads batched or kept last
-    std::vector<const Texture*> m_textures;  // theirs
-    std::vector<Move> m_moved;
-    std::vector<std::uint8_t> m_movedFlags;  // by quad
+    std::vector<Placed> m_placed;
+    // By quad, the lowest run its walk depended on (groupsBefore: none); apart, as a patch scans them.
+    std::vector<std::uint32_t> m_walkLows;
+    std::vector<std::uint32_t> m_moved;
     bool m_batched = false;
     std::uint64_t m_revision = 0;  // of the list batched or kept last
     std::uint64_t m_batchings = 0;

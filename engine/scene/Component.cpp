@@ -20,7 +20,7 @@ const std::string& Component::Name() const { return m_owner->Name(); }
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
-    SceneManager::NoteHierarchyChangeIfRunning();
+    if (EnablingChangesHierarchy()) SceneManager::NoteHierarchyChangeIfRunning();
     if (!m_owner || !m_owner->ActiveInHierarchy()) return;
     if (enabled) {
         m_owner->ActivateComponent(*this);

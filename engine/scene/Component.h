@@ -85,6 +85,12 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
+protected:
+    // Whether enabling or disabling this component is a change of the hierarchy for those who
+    // watch its revision; a type that tells its one watcher itself (in OnActivate and
+    // OnDeactivate) says no, so that its toggles do not look like a reshaped hierarchy.
+    virtual bool EnablingChangesHierarchy() const { return true; }
+
 private:
     friend class SceneObject;
     friend class Engine;

@@ -78,14 +78,22 @@ bool Graphic::UpdateQuads(const UiDrawState& state) {
     return !current;
 }
 
+void Graphic::KeepDrawState(const UiDrawState& state) {
+    if (state == m_drawState) return;
+    m_drawState = state;
+    m_settingsChanged = true;  // the quads were made for another state
+}
+
 void Graphic::OnActivate() {
     if (!m_following) Node().AddListener(*this);
     m_following = true;
+    if (UiSystem* system = UiSystem::Find()) system->NoteShownChange(*this);
 }
 
 void Graphic::OnDeactivate() {
     if (m_following) Node().RemoveListener(*this);
     m_following = false;
+    if (UiSystem* system = UiSystem::Find()) system->NoteShownChange(*this);
 }
 
 void Graphic::OnNodeMoved(PositionNode&) {

@@ -53,6 +53,9 @@ public:
     std::uint64_t QuadBuilds() const { return m_quadBuilds; }
     bool QuadsStale() const { return m_quadsStale; }
     void SetQuadsStale(bool stale) { m_quadsStale = stale; }
+    // UI system side, for a disabled graphic the layout reached: keeps the state it would be
+    // drawn with, so that enabling it needs its own quads alone (made for that state).
+    void KeepDrawState(const UiDrawState& state);
 
     void OnActivate() override;
     void OnDeactivate() override;
@@ -67,6 +70,8 @@ protected:
     void QuadsChanged();
     // The same when a layout pass remakes them anyway (the setting also changes the layout).
     void MarkQuadsOutdated() { m_settingsChanged = true; }
+    // The UI system hears of a graphic shown or hidden in OnActivate and OnDeactivate.
+    bool EnablingChangesHierarchy() const override { return false; }
 
     glm::vec4 m_color{1.0f};
     bool m_raycastTarget = true;

@@ -2,8 +2,6 @@
 
 #include "engine/scene/PositionNode.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/GridLayoutGroup.h"
-#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -51,12 +49,6 @@ void LayoutRect::SetScreenPosition(glm::vec2 pointPixels) {
     }
     glm::vec2 placed = m_reference + m_anchoredPosition;
     node.SetLocalPosition(glm::vec3(placed, node.LocalPosition().z));
-}
-
-bool LayoutRect::PlacedByLayoutGroup() const {
-    const SceneObject* parent = Owner().Parent();
-    return parent != nullptr && (parent->GetComponent<HorizontalLayoutGroup>() != nullptr ||
-                                 parent->GetComponent<GridLayoutGroup>() != nullptr);
 }
 
 void LayoutRect::SetSizeWithCurrentAnchors(int axis, float size) {

@@ -67,11 +67,13 @@ public:
         UiDrawState draw;
         bool blocksRaycasts = true;
         bool valid = false;
+        bool arranged = false;  // by the parent's layout group
     };
     const Placement& LastPlacement() const { return m_placement; }
     void SetPlacement(const Placement& placement) { m_placement = placement; }
-    // Whether the parent's layout group places this rectangle (then only a whole pass does).
-    bool PlacedByLayoutGroup() const;
+    // Whether the parent's layout group placed this rectangle at the last layout (then only a
+    // whole pass does; a group added, enabled or disabled since changed the hierarchy).
+    bool PlacedByLayoutGroup() const { return m_placement.arranged; }
     bool Stale() const { return m_stale; }
     void SetStale(bool stale) { m_stale = stale; }
     ~LayoutRect() override;

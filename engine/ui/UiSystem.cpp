@@ -134,9 +134,9 @@ void UiSystem::WriteWhole(UiDrawList& list) {
     list.Clear();
     m_spans.clear();
     for (const Graphic* graphic : m_drawOrder) {
-        const auto& quads = graphic->Quads();
-        m_spans.push_back({static_cast<std::uint32_t>(list.quads.size()), static_cast<std::uint32_t>(quads.size())});
-        list.quads.insert(list.quads.end(), quads.begin(), quads.end());
+        auto first = static_cast<std::uint32_t>(list.quads.size());
+        if (graphic->Enabled()) list.quads.insert(list.quads.end(), graphic->Quads().begin(), graphic->Quads().end());
+        m_spans.push_back({first, static_cast<std::uint32_t>(list.quads.size()) - first});
     }
     list.revision = ++m_listRevision;
 }
@@ -145,7 +145,7 @@ bool UiSystem::Patch(UiDrawList& list) {
     list.patched.clear();
     for (const Graphic* graphic : m_remade) {
         auto drawn = std::find(m_drawOrder.begin(), m_drawOrder.end(), graphic);
-        if (drawn == m_drawOrder.end()) continue;  // remade but not drawn
+        if (drawn == m_drawOrder.end() || !graphic->Enabled()) continue;  // remade but not drawn
         const UiDrawList::Span& span = m_spans[static_cast<std::size_t>(drawn - m_drawOrder.begin())];
         const auto& quads = graphic->Quads();
         // A failed patch is written whole: what was copied in already does no harm.
@@ -173,6 +173,22 @@ void UiSystem::NoteNodeMove(Graphic& graphic) {
     } else {
         NoteQuadsChange(graphic);
     }
+}
+
+void UiSystem::NoteShownChange(Graphic& graphic) {
+    Engine& engine = Engine::Current();
+    if (m_layoutWanted || engine.Scenes().HierarchyRevision() != m_hierarchyRevision) return;  // a whole pass comes
+    bool shown = graphic.IsActiveAndEnabled();
+    // One shown that the last layout did not reach, or shown clipped (its clip rectangle may
+    // have moved while it was hidden), needs the layout.
+    bool placed = std::find(m_drawOrder.begin(), m_drawOrder.end(), &graphic) != m_drawOrder.end();
+    if (m_inLayout || !placed || (shown && graphic.DrawState().clipped)) {
+        m_layoutWanted = true;
+        return;
+    }
+    m_listWhole = true;
+    m_listStale = true;
+    if (shown) NoteQuadsChange(graphic);  // made for the state the layout kept
 }
 
 void UiSystem::NoteRectChange(LayoutRect& rect) {
@@ -292,13 +308,13 @@ void UiSystem::ApplyGroups(const SceneObject& object, VisitState& state) {
 }
 
 void UiSystem::PlaceGraphics(const SceneObject& object, const VisitState& state) {
-    ForEachComponent<Graphic>(object, [this, &state](Graphic& graphic) {
-        if (graphic.Enabled()) Place(graphic, state);
-    });
+    ForEachComponent<Graphic>(object, [this, &state](Graphic& graphic) { Place(graphic, state); });
 }
 
 void UiSystem::Place(Graphic& graphic, const VisitState& state) {
-    if (m_remakeAll) {
+    if (!graphic.Enabled()) {
+        graphic.KeepDrawState(state.draw);
+    } else if (m_remakeAll) {
         graphic.RebuildQuads(state.draw);
     } else if (graphic.UpdateQuads(state.draw) && !m_listing) {
         m_remade.push_back(&graphic);  // laid out from a changed rectangle: the list is patched
@@ -309,29 +325,35 @@ void UiSystem::Place(Graphic& graphic, const VisitState& state) {
 }
 
 void UiSystem::VisitChildren(SceneObject& object, UiRect rect, const VisitState& state) {
-    if (m_arrangersActive) ArrangeChildren(object, rect);
+    bool arranged = m_arrangersActive && ArrangeChildren(object, rect);
     // Index loop: a handler never runs here, but children may be appended by layout groups' owners later.
     const auto& children = object.Children();
-    for (std::size_t i = 0; i < children.size(); ++i) Visit(*children[i], rect, state);
+    for (std::size_t i = 0; i < children.size(); ++i) Visit(*children[i], rect, state, arranged);
 }
 
-void UiSystem::ArrangeChildren(SceneObject& object, UiRect& rect) {
+bool UiSystem::ArrangeChildren(SceneObject& object, UiRect& rect) {
+    bool arranged = false;
     if (HorizontalLayoutGroup* group = object.GetComponent<HorizontalLayoutGroup>(); group && group->Enabled()) {
+        arranged = true;
         group->Rebuild();
         // A row that fits its content has just sized its own rectangle: its children go in that.
         if (group->FitToContent()) {
             if (const LayoutRect* layout = object.GetComponent<LayoutRect>()) rect = layout->Rect();
         }
     }
-    if (GridLayoutGroup* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->Enabled()) grid->Rebuild();
+    if (GridLayoutGroup* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->Enabled()) {
+        arranged = true;
+        grid->Rebuild();
+    }
+    return arranged;
 }
 
-void UiSystem::Visit(SceneObject& object, const UiRect& parentRect, VisitState state) {
+void UiSystem::Visit(SceneObject& object, const UiRect& parentRect, VisitState state, bool arranged) {
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
     UiRect rect{};
     if (LayoutRect* layout = object.GetComponent<LayoutRect>()) {
         layout->SetStale(false);
-        layout->SetPlacement({parentRect, state.draw, state.blocksRaycasts, true});
+        layout->SetPlacement({parentRect, state.draw, state.blocksRaycasts, true, arranged});
         layout->LayOut(parentRect);
         rect = layout->Rect();
     }

@@ -30,8 +30,9 @@ class SceneObject;
 // to a new one (rectangles, canvas groups, canvases, layout groups, a label sized by its
 // group) lays every canvas out again; that pass remakes only the quads of graphics whose
 // settings, placement, rectangle or opacity changed. A graphic whose own settings changed, or
-// whose node moved, only remakes its own quads. With nothing changed, a frame's UI costs a few
-// checks.
+// whose node moved, only remakes its own quads. A graphic enabled or disabled keeps its place
+// in the draw order (the layout lists disabled ones too): it remakes its own quads and the
+// list is written again. With nothing changed, a frame's UI costs a few checks.
 class UiSystem : public EngineSystem {
 public:
     static constexpr const char* kRegularFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -85,9 +86,10 @@ public:
     // does not look for them on every object.
     void AddArranger(Component& arranger);
     void RemoveCanvas(Canvas& canvas);
-    // Graphic side: its quads need remaking; its node moved; it is going.
+    // Graphic side: its quads need remaking; its node moved; it was shown or hidden; it is going.
     void NoteQuadsChange(Graphic& graphic);
     void NoteNodeMove(Graphic& graphic);
+    void NoteShownChange(Graphic& graphic);
     void ForgetGraphic(Graphic& graphic);
     // Layout rectangle side: one of its values changed; it is going.
     void NoteRectChange(LayoutRect& rect);
@@ -103,12 +105,14 @@ private:
     // Lays out what needs it and remakes stale quads; true when the drawn quads changed.
     bool Update(Engine& engine);
     std::vector<Canvas*> SortedRootCanvases();
-    void Visit(SceneObject& object, const UiRect& parentRect, VisitState state);
+    // arranged: the parent's layout group placed the object's rectangle.
+    void Visit(SceneObject& object, const UiRect& parentRect, VisitState state, bool arranged = false);
     // Lays out again from the rectangles that changed alone; false when that needs a whole pass.
     bool LayOutStaleRects();
     void VisitChildren(SceneObject& object, UiRect rect, const VisitState& state);
-    // The object's layout groups place its children (a row may resize rect, its own).
-    void ArrangeChildren(SceneObject& object, UiRect& rect);
+    // The object's layout groups place its children (a row may resize rect, its own); false
+    // when it has no enabled one.
+    bool ArrangeChildren(SceneObject& object, UiRect& rect);
     // The canvas groups of an object multiply into state; its graphics are placed with it.
     void ApplyGroups(const SceneObject& object, VisitState& state);
     void PlaceGraphics(const SceneObject& object, const VisitState& state);
@@ -126,7 +130,8 @@ private:
     std::vector<Handle<Component>> m_arrangers;  // became active; pruned when no longer
     bool m_arrangersActive = true;  // as of this update's start
     std::vector<Handle<Graphic>> m_targets;  // in draw order, from the last layout
-    std::vector<Graphic*> m_drawOrder;  // from the last layout; a graphic that goes asks for a new one
+    // Every graphic the last layout reached, drawn or disabled; a graphic that goes asks for a new one.
+    std::vector<Graphic*> m_drawOrder;
     std::vector<Graphic*> m_staleGraphics;
     std::vector<Graphic*> m_remade;  // quads remade outside whole passes since the list was written
     std::vector<UiDrawList::Span> m_spans;  // each graphic's quads in the list, in draw order

@@ -463,6 +463,11 @@ INSTANTIATE_TEST_SUITE_P(
         UiRebatchCase{"AQuadMovedWithinWhatItOverlaps", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{24, 4}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{25, 5}, 'a'}}, false},
         UiRebatchCase{"TwoOverlappingQuadsMovedTogether", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{24, 4}, 'a'}}, {{{0, 0}, 'a'}, {{60, 0}, 'b'}, {{64, 4}, 'a'}}, false},
         UiRebatchCase{"TwoQuadsMovedApart", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{24, 4}, 'a'}}, {{{0, 0}, 'a'}, {{60, 0}, 'b'}, {{80, 4}, 'a'}}, true},
+        // Overlaps that no quad's walk back over the runs before it depends on.
+        UiRebatchCase{"TheFirstQuadTurnedOverTheNext", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{14, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, false},
+        UiRebatchCase{"AQuadMovedOntoOneOfItsRun", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{5, 5}, 'a'}}, false},
+        UiRebatchCase{"APlainQuadMovedUnderALaterOneThatStartsARunAnyway", {{{0, 0}, 'a'}, {{20, 0}, '-'}, {{40, 0}, 'b'}}, {{{0, 0}, 'a'}, {{35, 0}, '-'}, {{40, 0}, 'b'}}, false},
+        UiRebatchCase{"AnEarlierQuadMovedUnderALaterOne", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{35, 0}, 'b'}, {{40, 0}, 'a'}}, true},
         UiRebatchCase{"AQuadMovedOntoAnother", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{25, 5}, 'a'}}, true},
         UiRebatchCase{"AQuadMovedOffAnother", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{25, 5}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, true},
         UiRebatchCase{"ATextureChanged", {{{0, 0}, 'a'}, {{20, 0}, 'b'}, {{40, 0}, 'a'}}, {{{0, 0}, 'a'}, {{20, 0}, 'a'}, {{40, 0}, 'a'}}, true},

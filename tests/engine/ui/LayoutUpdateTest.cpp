@@ -122,6 +122,31 @@ TEST(LayoutChange, ARectanglePutOnAScreenPointIsDrawnThereWithoutALayoutPassAndA
     EXPECT_TRUE(SameQuads(world.engine.UiDraw().quads, FromScratch(world)));
 }
 
+TEST(LayoutChange, AClippedImageShownAgainAfterItsViewShrankIsClippedWhereAFreshLayoutClipsIt) {
+    testsupport::UiWorld world;
+    engine::SceneObject* canvas = world.MakeCanvas();
+    engine::SceneObject* view = world.MakeRect(canvas, "View", {100, 100});
+    engine::SceneObject* viewport = world.MakeRect(view, "Viewport", {0, 0});
+    viewport->GetComponent<engine::LayoutRect>()->SetAnchors({0, 0}, {1, 1});
+    engine::SceneObject* content = world.MakeRect(viewport, "Content", {100, 100});
+    auto* item = world.MakeImage(content, "Item", {60, 20}, {40, 0})->GetComponent<engine::Image>();  // half outside
+    item->SetColor(kRed);
+    auto* scroll = view->AddComponent<engine::ScrollView>();
+    scroll->SetContent(content->GetComponent<engine::LayoutRect>());
+    scroll->SetViewport(viewport->GetComponent<engine::LayoutRect>());
+    world.engine.RunFrame();
+
+    item->SetEnabled(false);
+    world.engine.RunFrame();
+    view->Node().SetLocalScale({0.5f, 0.5f, 1.0f});  // the viewport shrinks, and no layout hears of it
+    world.engine.RunFrame();
+    item->SetEnabled(true);
+    world.engine.RunFrame();
+
+    EXPECT_EQ(CountOf(world.engine.UiDraw().quads, kRed), 1u);
+    EXPECT_TRUE(SameQuads(world.engine.UiDraw().quads, FromScratch(world)));
+}
+
 // A faded group holding an image, and two images beside it.
 struct Scene {
     explicit Scene(testsupport::UiWorld& world) {
@@ -227,6 +252,54 @@ INSTANTIATE_TEST_SUITE_P(
         PatchCase{"NoQuadLeft", [](Scene& s) { s.other->SetColor({1, 1, 1, 0}); }, {}},
         PatchCase{"AnImageHidden", [](Scene& s) { s.still->SetEnabled(false); }, {}}),
     [](const ::testing::TestParamInfo<PatchCase>& info) { return std::string(info.param.name); });
+
+struct ShownCase {
+    const char* name;
+    std::function<void(Scene&)> change;  // made while Inside is hidden
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
+
+class ShownAgain : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownAgain, AnImageHiddenAndShownAgainIsDrawnAndHitAsAFreshLayoutWouldWithoutALayoutPass) {
+    testsupport::UiWorld world;
+    Scene scene(world);
+    scene.inside->SetColor(kGreen);
+    world.engine.RunFrame();
+    const std::size_t shownQuads = world.engine.UiDraw().quads.size();
+
+    std::uint64_t passes = world.Ui().LayoutPasses();
+    scene.inside->SetEnabled(false);
+    world.engine.RunFrame();
+    EXPECT_EQ(world.Ui().LayoutPasses(), passes);
+    EXPECT_EQ(CountOf(world.engine.UiDraw().quads, kGreen), 0u);
+    EXPECT_EQ(world.Ui().Raycast(glm::vec2(scene.inside->Node().Position())), nullptr);
+
+    GetParam().change(scene);
+    world.engine.RunFrame();
+    passes = world.Ui().LayoutPasses();
+    scene.inside->SetEnabled(true);
+    world.engine.RunFrame();
+
+    EXPECT_EQ(world.Ui().LayoutPasses(), passes);
+    EXPECT_EQ(world.engine.UiDraw().quads.size(), shownQuads);
+    EXPECT_EQ(world.Ui().Raycast(glm::vec2(scene.inside->Node().Position())), &scene.inside->Owner());
+    EXPECT_TRUE(SameQuads(world.engine.UiDraw().quads, FromScratch(world)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShownAgain,
+    ::testing::Values(
+        ShownCase{"NothingElse", [](Scene&) {}},
+        ShownCase{"ItsColour", [](Scene& s) { s.inside->SetColor(kBlue); }},
+        ShownCase{"ItsGroupsOpacity", [](Scene& s) { s.group->GetComponent<engine::CanvasGroup>()->SetAlpha(0.5f); }},
+        ShownCase{"ItsParentsPlace",
+                  [](Scene& s) { s.group->GetComponent<engine::LayoutRect>()->SetAnchoredPosition({30, 150}); }},
+        ShownCase{"ItsOwnPlace", [](Scene& s) { s.inside->Rect()->SetScreenPosition({100, 100}); }},
+        ShownCase{"ItsTurn", [](Scene& s) { s.inside->Node().SetLocalEulerDegrees({0, 0, 30}); }},
+        ShownCase{"AWholePass", [](Scene& s) { s.other->Owner().SetParent(s.group, false); }}),
+    [](const ::testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
 
 struct ArrangerCase {
     const char* name;
@@ -374,6 +447,17 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(CountOf(after, kGreen), 0u);
                        EXPECT_FLOAT_EQ(LeftOf(after, kBlue), LeftOf(before, kBlue));
                    }},
+        LayoutCase{"ARowKeepsAChildPutOnAScreenPointInPlace",
+                   [](testsupport::UiWorld&, Tree& t) {
+                       t.tail->GetComponent<engine::LayoutRect>()->SetScreenPosition({10, 10});
+                   },
+                   [](const auto& before, const auto& after) { EXPECT_FLOAT_EQ(LeftOf(after, kRed), LeftOf(before, kRed)); }},
+        LayoutCase{"ARowAddedPlacesAChildPutOnAScreenPointInTheSameFrame",
+                   [](testsupport::UiWorld&, Tree& t) {
+                       t.panel->AddComponent<engine::HorizontalLayoutGroup>();
+                       t.inner->GetComponent<engine::LayoutRect>()->SetScreenPosition({10, 10});
+                   },
+                   [](const auto&, const auto& after) { EXPECT_NE(LeftOf(after, kBlue), 5.0f); }},
         LayoutCase{"ATurnedNodeTurnsItsQuadsOnly",
                    [](testsupport::UiWorld&, Tree& t) {
                        t.inner->Node().SetLocalEulerDegrees({0, 0, 90});
