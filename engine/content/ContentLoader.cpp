@@ -326,6 +326,7 @@ std::unique_ptr<SceneObject> ContentLoader::BuildObject(const ObjectBlueprint& b
     }
     if (blueprint.failure) throw ContentError(*blueprint.failure);
     ApplyPlacement(*object, blueprint);
+    object->Reserve(blueprint.components.size(), blueprint.children.size());
     for (const ObjectBlueprint::ComponentPart& part : blueprint.components) {
         Component* made = object->AttachComponent(part.type->factory(), part.type->name);
         if (part.enabled) made->SetEnabled(*part.enabled);

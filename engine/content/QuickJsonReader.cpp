@@ -11,6 +11,18 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// One test a byte: space, tab, line feed and carriage return as bits of one word.
+bool IsSpace(char c) {
+    constexpr std::uint64_t kSpace = (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r');
+    auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' && ((kSpace >> byte) & 1u) != 0;
+}
+
+// A byte of a number or word.
+bool IsTokenByte(char c) {
+    return !IsSpace(c) && c != '"' && c != ',' && c != ':' && c != '[' && c != ']' && c != '{' && c != '}';
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> QuickJsonReader::Read(std::string_view text) {
@@ -42,12 +54,39 @@ bool QuickJsonReader::ReadNumber(double& out) {
 }
 
 void QuickJsonReader::SkipSpace() {
-    // One test a byte: space, tab, line feed and carriage return as bits of one word.
-    constexpr std::uint64_t kSpace = (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r');
-    while (m_at != m_end && static_cast<unsigned char>(*m_at) <= ' ' &&
-           ((kSpace >> static_cast<unsigned char>(*m_at)) & 1u) != 0) {
-        ++m_at;
+    while (m_at != m_end && IsSpace(*m_at)) ++m_at;
+}
+
+bool QuickJsonReader::SkimValue(std::string_view& out, std::size_t limit) {
+    SkipSpace();
+    const char* start = m_at;
+    const char* stop = m_end - m_at > static_cast<std::ptrdiff_t>(limit) ? m_at + limit : m_end;
+    int depth = 0;
+    while (m_at != stop) {
+        char c = *m_at;
+        if (c == '"') {
+            for (++m_at; m_at < stop && *m_at != '"'; ++m_at) {
+                if (*m_at == '\\' && m_at + 1 < stop) ++m_at;
+            }
+            if (m_at >= stop) return false;
+            ++m_at;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+            ++m_at;
+        } else if (c == ']' || c == '}') {
+            if (depth-- == 0) break;
+            ++m_at;
+        } else if (depth == 0 && (c == ',' || c == ':' || IsSpace(c))) {
+            break;
+        } else {
+            ++m_at;
+        }
+        if (depth == 0 && !IsTokenByte(c)) break;  // a whole string, array or object
     }
+    // Stopped by the limit: whatever comes after may still belong to the value.
+    if (m_at == stop && stop != m_end) return false;
+    out = std::string_view(start, static_cast<std::size_t>(m_at - start));
+    return !out.empty();
 }
 
 // Skips space, then takes `expected` if it comes next.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace engine {
 class QuickJsonReader {
 public:
     static constexpr int kMaxDepth = 256;
+    static constexpr std::size_t kMaxSkim = 256;
 
     static std::optional<nlohmann::json> Read(std::string_view text);
 
@@ -31,6 +33,13 @@ public:
         SkipSpace();
         return m_at == m_end;
     }
+    // The next value's text, the reader left after it; false where no end is found within
+    // `limit` bytes. The value is not checked: only a text equal to one that ReadValue took is
+    // known to be that value.
+    bool SkimValue(std::string_view& out, std::size_t limit = kMaxSkim);
+    // Where the reader is, to read again from there.
+    const char* Position() const { return m_at; }
+    void Rewind(const char* position) { m_at = position; }
 
 private:
     bool Value(nlohmann::json& out, int depth);

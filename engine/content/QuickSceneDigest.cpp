@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace engine {
 
@@ -64,6 +65,12 @@ std::unique_ptr<SceneBlueprint> QuickSceneDigest::Digest(std::string_view text, 
 
 template <typename T>
 bool QuickSceneDigest::Field(T& out) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        // Names, tags and types are read as the strings they are, without a JSON value between.
+        const char* start = m_reader.Position();
+        if (m_reader.ReadString(out)) return true;
+        m_reader.Rewind(start);
+    }
     Json value;
     if (!m_reader.ReadValue(value)) return false;
     try {
@@ -182,10 +189,25 @@ bool QuickSceneDigest::Component(ObjectBlueprint::ComponentPart& part) {
 bool QuickSceneDigest::ComponentField(const std::string& key, ObjectBlueprint::ComponentPart& part) {
     auto reader = part.type->fields.find(key);
     if (reader == part.type->fields.end()) return false;
-    Json& value = m_scene.values.emplace_back();
-    if (!m_reader.ReadValue(value)) return false;
-    part.fields.push_back({&reader->first, &reader->second, &value});
+    const Json* value = FieldValue();
+    if (value == nullptr) return false;
+    part.fields.push_back({&reader->first, &reader->second, value});
     return true;
+}
+
+const Json* QuickSceneDigest::FieldValue() {
+    const char* start = m_reader.Position();
+    std::string_view text;
+    bool skimmed = m_reader.SkimValue(text);
+    if (skimmed) {
+        if (auto known = m_valuesByText.find(text); known != m_valuesByText.end()) return known->second;
+    }
+    m_reader.Rewind(start);
+    Json& value = m_scene.values.emplace_back();
+    if (!m_reader.ReadValue(value)) return nullptr;
+    // Kept by its text only where reading took that very text.
+    if (skimmed && m_reader.Position() == text.data() + text.size()) m_valuesByText.emplace(text, &value);
+    return &value;
 }
 
 bool QuickSceneDigest::Children(ObjectBlueprint& blueprint, int depth) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace engine {
 
@@ -42,10 +43,16 @@ private:
     // The same for a placement, read without making its JSON array.
     bool Vector(std::optional<glm::vec3>& out);
 
+    // The field value at the reader: one already read from the same text, or read now.
+    const Json* FieldValue();
+
     QuickJsonReader m_reader;
     SceneBlueprint& m_scene;
     const ComponentRegistry& m_registry;
     LoadContext m_context;
+    // The field values read so far, by their text: a stage repeats a few colours and meshes
+    // hundreds of times, and each is made and kept once.
+    std::unordered_map<std::string_view, const Json*> m_valuesByText;
 };
 
 }  // namespace engine

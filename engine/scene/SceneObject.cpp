@@ -177,6 +177,12 @@ void SceneObject::SetScene(Scene* scene) {
     for (auto& child : m_children) child->SetScene(scene);
 }
 
+void SceneObject::Reserve(std::size_t components, std::size_t children) {
+    m_components.reserve(m_components.size() + components);
+    m_children.reserve(m_children.size() + children);
+    m_node.m_children.reserve(m_node.m_children.size() + children);
+}
+
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component, const std::string& typeName) {
     Component* raw = component.get();
     raw->m_owner = this;

@@ -66,6 +66,8 @@ public:
     }
     // Engine side: adds a component made by a factory, under its registered name.
     Component* AttachComponent(std::unique_ptr<Component> component, const std::string& typeName);
+    // Room for this many more components and children, for a builder that knows how many come.
+    void Reserve(std::size_t components, std::size_t children);
 
     template <typename T>
     T* GetComponent() const {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -104,6 +105,41 @@ TEST(QuickJsonReaderTest, DeclinesWhatItDoesNotReadPlainlyAndTheLoaderStillParse
             EXPECT_THROW(engine::ContentLoader::Parse(c.text, "f.json"), engine::ContentError);
         }
     }
+}
+
+TEST(QuickJsonReaderTest, SkimsAValueToItsWholeTextAndStopsAfterIt) {
+    struct Case {
+        const char* text;
+        const char* skimmed;
+        char next;  // what the reader is at afterwards ('\0': the end)
+    };
+    const Case cases[] = {
+        {" [ 1,\n 2 ]", "[ 1,\n 2 ]", '\0'},
+        {"\"a b\" ,", "\"a b\"", ','},
+        {R"({"k" : [1 , "x]y"], "n": {}}])", R"({"k" : [1 , "x]y"], "n": {}})", ']'},
+        {"12 ,", "12", ','},
+        {"-1.5e3}", "-1.5e3", '}'},
+        {R"("a\"b" x)", R"("a\"b")", 'x'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::QuickJsonReader reader(c.text);
+        std::string_view skimmed;
+        ASSERT_TRUE(reader.SkimValue(skimmed));
+        EXPECT_EQ(skimmed, c.skimmed);
+        if (c.next == '\0') {
+            EXPECT_TRUE(reader.AtEnd());
+        } else {
+            EXPECT_TRUE(reader.Take(c.next));
+        }
+    }
+    std::string_view skimmed;
+    EXPECT_FALSE(engine::QuickJsonReader("\"open").SkimValue(skimmed));
+    EXPECT_FALSE(engine::QuickJsonReader("  ").SkimValue(skimmed));
+    // Longer than the limit: no end found, though the text goes on to one.
+    EXPECT_FALSE(engine::QuickJsonReader("[1, 2]").SkimValue(skimmed, 4));
+    EXPECT_FALSE(engine::QuickJsonReader("12345,").SkimValue(skimmed, 3));
+    EXPECT_FALSE(engine::QuickJsonReader(R"("abcdef")").SkimValue(skimmed, 5));
 }
 
 }  // namespace

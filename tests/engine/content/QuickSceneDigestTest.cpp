@@ -63,6 +63,16 @@ TEST_F(QuickSceneDigestTest, DigestsTextToTheBlueprintItsParsedDocumentDigestsTo
          true},
         {R"({"objects": []})", true},
         {R"({"objects": [{"components": [{"type": "Gauge", "level": 1}, {"type": "Gauge", "level": 2}]}]})", true},
+        // A value repeated, spaced alike or not, is the same value; a broken repeat is refused.
+        {R"({"objects": [{"components": [{"type": "Gauge", "tint": [1, 0, 0, 1], "label": "a b"},
+             {"type": "Gauge", "tint": [ 1,0 ,0,
+              1 ], "label": "a  b"}, {"type": "Gauge", "tint": [1, 0, 0, 1.0], "label": "a b"}]}]})",
+         true},
+        {R"({"objects": [{"components": [{"type": "Gauge", "tint": [1, 0, 0, 1]},
+             {"type": "Gauge", "tint": [1 0, 0, 1]}]}]})",
+         false},
+        {R"({"objects": [{"components": [{"type": "Gauge", "level": 10}, {"type": "Gauge", "level": 1 0}]}]})", false},
+        {R"({"objects": [{"components": [{"type": "Gauge", "label": "x"}, {"type": "Gauge", "label": "x}]}]})", false},
         // What is not plain content is left to the document, which says what is wrong.
         {R"({"objects": [{"children": [{"name": "B"}], "name": "A"}]})", false},
         {R"({"objects": [{"components": [{"level": 1, "type": "Gauge"}]}]})", false},
@@ -99,6 +109,19 @@ TEST_F(QuickSceneDigestTest, DigestsTextToTheBlueprintItsParsedDocumentDigestsTo
         EXPECT_TRUE(text->roots == document->roots);
         EXPECT_TRUE(engine->Loader().IsCurrent(*text));
     }
+}
+
+TEST_F(QuickSceneDigestTest, KeepsOneValueForEachFieldText) {
+    const std::string text = R"({"objects": [{"components": [{"type": "Gauge", "tint": [0.5, 1, 0, 1]},
+        {"type": "Gauge", "tint": [0.5, 1, 0, 1]}, {"type": "Gauge", "tint": [0.5, 1, 0, 1.0]}]}]})";
+    auto scene = engine::QuickSceneDigest::Digest(text, kFile, engine->Registry());
+    ASSERT_TRUE(scene);
+    const auto& components = scene->roots.at(0).components;
+    ASSERT_EQ(components.size(), 3u);
+    EXPECT_EQ(scene->values.size(), 2u);
+    EXPECT_EQ(components[0].fields.at(0).value, components[1].fields.at(0).value);
+    EXPECT_NE(components[0].fields.at(0).value, components[2].fields.at(0).value);
+    EXPECT_TRUE(components[2].fields.at(0).value->at(3).is_number_float());
 }
 
 TEST_F(QuickSceneDigestTest, BuildsTheSameObjectsAsTheDocument) {
