@@ -201,7 +201,8 @@ void PhysicsSystem::DeliverTo(Collider& self, Collider& other, ContactTracker::P
     // A collider being disabled or destroyed produces no events; only the other side hears the pair end.
     if (!self.IsActiveAndEnabled()) return;
     // The components of the collider's object, and of its rigid body's object when that is another.
-    std::vector<Handle<Component>> targets;
+    std::vector<Handle<Component>> targets = std::move(m_spareTargets);
+    targets.clear();
     auto collect = [&targets](const SceneObject& object) {
         for (const auto& component : object.Components()) targets.emplace_back(component.get());
     };
@@ -214,7 +215,8 @@ void PhysicsSystem::DeliverTo(Collider& self, Collider& other, ContactTracker::P
     if (!trigger) {
         contact.thisCollider = &self;
         contact.otherCollider = &other;
-        contact.points = points;
+        contact.points = std::move(m_sparePoints);
+        contact.points.assign(points.begin(), points.end());
         for (ContactPoint& point : contact.points) {
             if (flipNormals) point.normalWorld = -point.normalWorld;
             contact.normalWorld += point.normalWorld;
@@ -235,6 +237,8 @@ void PhysicsSystem::DeliverTo(Collider& self, Collider& other, ContactTracker::P
             if (phase == ContactTracker::Phase::Exit) component->OnContactEnd(contact);
         }
     }
+    m_spareTargets = std::move(targets);
+    if (!trigger) m_sparePoints = std::move(contact.points);
 }
 
 glm::vec3 PhysicsSystem::VelocityOf(const Collider& collider) const {
