@@ -112,9 +112,16 @@ void PhysicsSystem::RestoreSteppedPoses() {
     for (PhysicsBody* record : m_movingBodies) {
         if (record->kind != PhysicsBody::Kind::Dynamic || !record->inWorld) continue;
         // An object moved by code since the drawn pose was written keeps that move (a teleport).
-        if (record->object->Node().Version() != record->nodeVersion) continue;
-        WritePose(*record->object, record->current, record->currentRotation, record->offsetLocal);
-        record->nodeVersion = record->object->Node().Version();
+        PositionNode& node = record->object->Node();
+        if (node.Version() != record->nodeVersion) continue;
+        if (record->steppedLocalKept) {
+            // The same pose, parents and offset as at that write: its result, copied.
+            node.RestoreLocalPose(record->steppedLocalPosition, record->steppedLocalRotation);
+        } else {
+            WritePose(*record->object, record->current, record->currentRotation, record->offsetLocal);
+            record->KeepSteppedLocal(node);
+        }
+        record->nodeVersion = node.Version();
     }
 }
 
@@ -159,6 +166,7 @@ void PhysicsSystem::WriteSteppedPoses() {
         if (record->kind != PhysicsBody::Kind::Dynamic || !record->inWorld) continue;
         record->AdvancePose(record->body->getWorldTransform());
         WritePose(*record->object, record->current, record->currentRotation, record->offsetLocal);
+        record->KeepSteppedLocal(record->object->Node());
         record->nodeVersion = record->object->Node().Version();
     }
 }
