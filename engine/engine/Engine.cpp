@@ -47,6 +47,7 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     Shutdown();
+    for (auto& phase : m_phaseSystems) phase.clear();
     m_systems.clear();
     s_current = nullptr;
 }
@@ -72,12 +73,12 @@ void Engine::RunFrame() {
     // UI pointer events right after, from that input.
     m_platform->PollEvents(*this);
     m_input.BeginFrame(m_clock.UnscaledTime());
-    for (auto& system : m_systems) system->OnInput(*this);
+    RunSystems(SystemPhase::Input, [this](EngineSystem& system) { system.OnInput(*this); });
 
     // SDK callbacks (ads, social) queued since the last frame, a tap on an ad's close button
     // of this input included, reach the game before any update, as a device's SDK posts them to
     // the main thread between frames.
-    for (auto& system : m_systems) system->OnPlatformCallbacks(*this);
+    RunSystems(SystemPhase::PlatformCallbacks, [this](EngineSystem& system) { system.OnPlatformCallbacks(*this); });
 
     // Scene loads that became ready join at the frame boundary, before any update sees the scenes.
     m_scenes->ActivateReadyLoads();
@@ -92,27 +93,39 @@ void Engine::RunFrame() {
     // Frame tasks after the frame updates, so they see this frame's state.
     m_tasks.ResumeAll(m_clock.FrameCount());
 
-    for (auto& system : m_systems) system->OnAnimate(*this, m_clock.DeltaTime());
+    RunSystems(SystemPhase::Animate, [this](EngineSystem& system) { system.OnAnimate(*this, m_clock.DeltaTime()); });
 
     // After-all-updates hooks see what animators and tasks did (the follow camera).
     CallComponents(&Component::OnLateFrame, Component::kLateFrameHook);
 
-    for (auto& system : m_systems) system->OnRender(*this);
+    RunSystems(SystemPhase::Render, [this](EngineSystem& system) { system.OnRender(*this); });
     m_platform->Present();
 
     // Destruction requested during the frame takes effect here, at one point.
     FlushDestruction();
-    for (auto& system : m_systems) system->OnEndFrame(*this);
+    RunSystems(SystemPhase::EndFrame, [this](EngineSystem& system) { system.OnEndFrame(*this); });
 }
 
 void Engine::RunPhysicsSteps() {
     while (m_clock.TakePhysicsStep()) {
         m_clock.SetInPhysicsStep(true);
         CallComponents(&Component::OnPhysicsStep, Component::kPhysicsStepHook);
-        for (auto& system : m_systems) system->OnStepWorld(*this, m_clock.PhysicsStep());
-        for (auto& system : m_systems) system->OnPhysicsEvents(*this);
+        RunSystems(SystemPhase::StepWorld,
+                   [this](EngineSystem& system) { system.OnStepWorld(*this, m_clock.PhysicsStep()); });
+        RunSystems(SystemPhase::PhysicsEvents, [this](EngineSystem& system) { system.OnPhysicsEvents(*this); });
         m_clock.SetInPhysicsStep(false);
     }
+}
+
+template <typename Call>
+void Engine::RunSystems(SystemPhase phase, const Call& call) {
+    std::vector<EngineSystem*>& systems = m_phaseSystems[static_cast<std::size_t>(phase)];
+    bool leftOut = false;
+    for (EngineSystem* system : systems) {
+        call(*system);
+        leftOut = leftOut || system->LeavesOut(phase);
+    }
+    if (leftOut) std::erase_if(systems, [phase](const EngineSystem* system) { return system->LeavesOut(phase); });
 }
 
 template <typename Hook>

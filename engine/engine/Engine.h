@@ -104,6 +104,7 @@ public:
         auto system = std::make_unique<S>(std::forward<Args>(args)...);
         S& raw = *system;
         RememberSystemType(typeid(S), system.get());
+        for (auto& phase : m_phaseSystems) phase.push_back(system.get());
         m_systems.push_back(std::move(system));
         return raw;
     }
@@ -133,6 +134,9 @@ private:
     template <typename Hook>
     // frameHook: the hook's bit, so types that leave it empty are skipped; 0 calls every component.
     void CallComponents(Hook hook, std::uint8_t frameHook = 0);
+    // Calls call(system) for the systems that take part in the phase, in the order added.
+    template <typename Call>
+    void RunSystems(SystemPhase phase, const Call& call);
     void RunPhysicsSteps();
     void RunFirstFrameHooks();
     void FlushDestruction();
@@ -158,6 +162,8 @@ private:
     UiDrawList m_uiDraw;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::vector<std::pair<const std::type_info*, EngineSystem*>> m_systemTypes;  // one per type, as added
+    // For each phase, the systems not yet found to leave it out, in the order added.
+    std::array<std::vector<EngineSystem*>, kSystemPhaseCount> m_phaseSystems;
 
     // Every live component in creation order; destroyed ones leave a null until compaction.
     std::vector<Component*> m_components;

@@ -56,26 +56,38 @@ public:
 
     // Compares the new set with the last one and delivers the events.
     void EndStep(const Deliver& deliver) {
-        std::vector<Event> events;
+        if (m_pairs.empty() && m_building.empty()) return;  // nothing touched before or now
+        // The event list of the last step is filled again: its pairs' point lists keep their room.
+        std::vector<Event> events = std::move(m_spareEvents);
+        std::size_t count = 0;
+        auto add = [&events, &count](Phase phase, const Key& key, const Pair& pair) -> Event& {
+            if (count == events.size()) events.emplace_back();
+            Event& event = events[count++];
+            event.phase = phase;
+            event.key = key;
+            event.pair = pair;
+            return event;
+        };
         auto oldIt = m_pairs.begin();
         auto newIt = m_building.begin();
         // Both maps are sorted by key: one merge pass gives enter, stay and exit.
         while (oldIt != m_pairs.end() || newIt != m_building.end()) {
             if (newIt == m_building.end() || (oldIt != m_pairs.end() && oldIt->first < newIt->first)) {
-                events.push_back({Phase::Exit, oldIt->first, Ended(oldIt->second)});
+                add(Phase::Exit, oldIt->first, oldIt->second).pair.touch.points.clear();
                 ++oldIt;
             } else if (oldIt == m_pairs.end() || newIt->first < oldIt->first) {
-                events.push_back({Phase::Enter, newIt->first, newIt->second});
+                add(Phase::Enter, newIt->first, newIt->second);
                 ++newIt;
             } else {
-                events.push_back({Phase::Stay, newIt->first, newIt->second});
+                add(Phase::Stay, newIt->first, newIt->second);
                 ++oldIt;
                 ++newIt;
             }
         }
         m_pairs.swap(m_building);
         m_building.clear();
-        DeliverAll(events, deliver);
+        DeliverAll(events, count, deliver);
+        m_spareEvents = std::move(events);
     }
 
     // Ends every pair of collider at once (it is being disabled or destroyed); deliver may be empty.
@@ -93,7 +105,7 @@ public:
         for (auto it = m_building.begin(); it != m_building.end();) {
             it = Involves(it->second, collider) ? m_building.erase(it) : std::next(it);
         }
-        if (deliver) DeliverAll(events, deliver);
+        if (deliver) DeliverAll(events, events.size(), deliver);
     }
 
     std::size_t PairCount() const { return m_pairs.size(); }
@@ -122,8 +134,9 @@ private:
         pair.touch.points.clear();
         return pair;
     }
-    void DeliverAll(std::vector<Event>& events, const Deliver& deliver) {
-        for (Event& event : events) {
+    void DeliverAll(const std::vector<Event>& events, std::size_t count, const Deliver& deliver) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Event& event = events[i];
             // Both colliders must still exist; enter and stay also need the pair still current
             // (a handler before may have disabled one of them, which already ended the pair).
             if (!event.pair.a || !event.pair.b) continue;
@@ -134,6 +147,7 @@ private:
 
     std::map<Key, Pair> m_pairs;
     std::map<Key, Pair> m_building;
+    std::vector<Event> m_spareEvents;  // the last step's events, kept for their storage
 };
 
 using ContactTracker = BasicContactTracker<Collider, ContactPoint>;

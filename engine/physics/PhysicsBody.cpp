@@ -14,6 +14,7 @@ PhysicsBody::PhysicsBody() {
 void PhysicsBody::SetPoses(const btTransform& pose) {
     previous = current = pose;
     previousRotation = currentRotation = pose.getRotation();
+    steppedLocalKept = false;
 }
 
 void PhysicsBody::AdvancePose(const btTransform& pose) {
@@ -21,6 +22,13 @@ void PhysicsBody::AdvancePose(const btTransform& pose) {
     previousRotation = currentRotation;
     current = pose;
     currentRotation = pose.getRotation();
+    steppedLocalKept = false;
+}
+
+void PhysicsBody::KeepSteppedLocal(const PositionNode& node) {
+    steppedLocalPosition = node.LocalPosition();
+    steppedLocalRotation = node.LocalRotation();
+    steppedLocalKept = true;
 }
 
 PhysicsBody::~PhysicsBody() {

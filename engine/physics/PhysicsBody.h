@@ -63,6 +63,12 @@ public:
     // Their rotations, taken from the matrices once per pose rather than on every read.
     btQuaternion previousRotation = btQuaternion::getIdentity();
     btQuaternion currentRotation = btQuaternion::getIdentity();
+    // The node's local pose right after the stepped pose was last written, until the pose
+    // changes: putting the stepped pose back after a drawn one copies it instead of deriving it.
+    void KeepSteppedLocal(const PositionNode& node);
+    bool steppedLocalKept = false;
+    glm::vec3 steppedLocalPosition{0.0f};
+    glm::quat steppedLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 velocityBefore{0.0f};  // linear velocity before the last step's collisions (m/s)
     bool inWorld = false;
     bool dirty = true;             // children changed: rebuild before the next step

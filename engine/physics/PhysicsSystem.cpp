@@ -112,9 +112,16 @@ void PhysicsSystem::RestoreSteppedPoses() {
     for (PhysicsBody* record : m_movingBodies) {
         if (record->kind != PhysicsBody::Kind::Dynamic || !record->inWorld) continue;
         // An object moved by code since the drawn pose was written keeps that move (a teleport).
-        if (record->object->Node().Version() != record->nodeVersion) continue;
-        WritePose(*record->object, record->current, record->currentRotation, record->offsetLocal);
-        record->nodeVersion = record->object->Node().Version();
+        PositionNode& node = record->object->Node();
+        if (node.Version() != record->nodeVersion) continue;
+        if (record->steppedLocalKept) {
+            // The same pose, parents and offset as at that write: its result, copied.
+            node.RestoreLocalPose(record->steppedLocalPosition, record->steppedLocalRotation);
+        } else {
+            WritePose(*record->object, record->current, record->currentRotation, record->offsetLocal);
+            record->KeepSteppedLocal(node);
+        }
+        record->nodeVersion = node.Version();
     }
 }
 
@@ -159,6 +166,7 @@ void PhysicsSystem::WriteSteppedPoses() {
         if (record->kind != PhysicsBody::Kind::Dynamic || !record->inWorld) continue;
         record->AdvancePose(record->body->getWorldTransform());
         WritePose(*record->object, record->current, record->currentRotation, record->offsetLocal);
+        record->KeepSteppedLocal(record->object->Node());
         record->nodeVersion = record->object->Node().Version();
     }
 }
@@ -201,7 +209,8 @@ void PhysicsSystem::DeliverTo(Collider& self, Collider& other, ContactTracker::P
     // A collider being disabled or destroyed produces no events; only the other side hears the pair end.
     if (!self.IsActiveAndEnabled()) return;
     // The components of the collider's object, and of its rigid body's object when that is another.
-    std::vector<Handle<Component>> targets;
+    std::vector<Handle<Component>> targets = std::move(m_spareTargets);
+    targets.clear();
     auto collect = [&targets](const SceneObject& object) {
         for (const auto& component : object.Components()) targets.emplace_back(component.get());
     };
@@ -214,7 +223,8 @@ void PhysicsSystem::DeliverTo(Collider& self, Collider& other, ContactTracker::P
     if (!trigger) {
         contact.thisCollider = &self;
         contact.otherCollider = &other;
-        contact.points = points;
+        contact.points = std::move(m_sparePoints);
+        contact.points.assign(points.begin(), points.end());
         for (ContactPoint& point : contact.points) {
             if (flipNormals) point.normalWorld = -point.normalWorld;
             contact.normalWorld += point.normalWorld;
@@ -235,6 +245,8 @@ void PhysicsSystem::DeliverTo(Collider& self, Collider& other, ContactTracker::P
             if (phase == ContactTracker::Phase::Exit) component->OnContactEnd(contact);
         }
     }
+    m_spareTargets = std::move(targets);
+    if (!trigger) m_sparePoints = std::move(contact.points);
 }
 
 glm::vec3 PhysicsSystem::VelocityOf(const Collider& collider) const {

@@ -123,6 +123,10 @@ private:
     std::vector<Handle<Collider>> m_pendingColliders;
     std::vector<Handle<RigidBody>> m_pendingRigid;
     std::vector<WheeledVehicle*> m_vehicles;
+    // The last delivery's target list and contact points, kept for their storage (a delivery
+    // inside a handler takes empty ones).
+    std::vector<Handle<Component>> m_spareTargets;
+    std::vector<ContactPoint> m_sparePoints;
     bool m_anyDirty = false;
     bool m_interpolated = false;  // drawn poses are in the nodes
 };

@@ -56,6 +56,13 @@ void PositionNode::SetLocalPositionAndRotation(const glm::vec3& position, const 
     MarkDirty(moved);
 }
 
+void PositionNode::RestoreLocalPose(const glm::vec3& position, const glm::quat& rotation) {
+    bool moved = position != m_localPosition || rotation != m_localRotation;
+    m_localPosition = position;
+    m_localRotation = rotation;
+    MarkDirty(moved);
+}
+
 glm::vec3 PositionNode::LocalEulerDegrees() const { return glm::degrees(glm::eulerAngles(m_localRotation)); }
 
 void PositionNode::SetLocalEulerDegrees(const glm::vec3& degrees) {

@@ -49,6 +49,8 @@ public:
     void SetLocalScale(const glm::vec3& scale);
     // Both in one mark of the subtree.
     void SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+    // Puts back a local pose this node held: its rotation is used as it is (normalized already).
+    void RestoreLocalPose(const glm::vec3& position, const glm::quat& rotation);
     // Euler angles in degrees, applied Z, then X, then Y (yaw last).
     glm::vec3 LocalEulerDegrees() const;
     void SetLocalEulerDegrees(const glm::vec3& degrees);

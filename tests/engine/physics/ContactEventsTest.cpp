@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -272,6 +273,29 @@ TEST(PhysicsInterpolation, DrawnPoseLiesBetweenStepsAndPhysicsKeepsTheSteppedOne
     ASSERT_EQ(probe->seenX.size(), 2u);
     EXPECT_NEAR(probe->seenX[0], 0.0f, 1e-5f);
     EXPECT_NEAR(probe->seenX[1], 0.2f, 1e-5f);
+}
+
+TEST(PhysicsInterpolation, ABodyRebuiltAtItsDrawnPoseIsPutBackThereNotAtTheStepBefore) {
+    TempAssets assets;
+    auto e = MakeEngine(assets);
+    auto& platform = static_cast<engine::HeadlessPlatform&>(e->GetPlatform());
+    platform.SetFrameSeconds(0.01f);  // two frames per physics step
+    engine::SceneObject* ball = e->CreateObject("Ball");
+    ball->Node().SetLocalPosition({0, 100, 0});
+    auto* body = ball->AddComponent<engine::RigidBody>();
+    ball->AddComponent<engine::SphereCollider>();
+    auto* probe = ball->AddComponent<StepProbe>();
+    e->RunFrame();  // no step yet
+    body->SetVelocity({10, 0, 0});
+    e->RunFrame();  // a step to x = 0.2
+    e->RunFrame();  // no step: drawn at x = 0.1
+    ASSERT_NEAR(ball->Node().Position().x, 0.1f, 1e-5f);
+    // A second collider rebuilds the body from the node, which holds the drawn pose now.
+    ball->AddComponent<engine::BoxCollider>();
+    ASSERT_NE(body->BulletBody(), nullptr);
+    e->RunFrame();  // a step from the rebuilt pose
+    ASSERT_EQ(probe->seenX.size(), 2u);
+    EXPECT_NEAR(probe->seenX[1], 0.1f, 1e-5f) << "the physics step saw the pose the body was rebuilt at";
 }
 
 TEST(PhysicsInterpolation, TimeScaleZeroMeansNoSteps) {

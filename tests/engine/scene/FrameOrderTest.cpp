@@ -42,6 +42,18 @@ struct PhaseSystem : engine::EngineSystem {
     void OnEndFrame(engine::Engine&) override { Note("end of frame"); }
 };
 
+// Systems with only some of the phases: the rest stay the empty defaults.
+struct InputOnlySystem : engine::EngineSystem {
+    void OnInput(engine::Engine&) override { Note("A input"); }
+};
+struct InputAndRenderSystem : engine::EngineSystem {
+    void OnInput(engine::Engine&) override { Note("B input"); }
+    void OnRender(engine::Engine&) override { Note("B render"); }
+};
+struct RenderOnlySystem : engine::EngineSystem {
+    void OnRender(engine::Engine&) override { Note("C render"); }
+};
+
 class FrameOrderTest : public ::testing::Test {
 protected:
     void SetUp() override { g_log = &log; }
@@ -65,6 +77,24 @@ TEST_F(FrameOrderTest, OneFrameRunsThePhasesInTheDesignedOrder) {
     engine->RunFrame();
     EXPECT_EQ(log, (std::vector<std::string>{"input", "platform callbacks", "physics step", "world step", "physics events", "frame", "task",
                                              "animate", "late frame", "render", "end of frame"}));
+}
+
+TEST_F(FrameOrderTest, SystemsKeepTheirOrderAndPhasesFrameAfterFrameOnceTheirEmptyPhasesAreLeftOut) {
+    auto engine = testing_support::MakeEngine(assets.Root());
+    auto& a = engine->AddSystem<InputOnlySystem>();
+    auto& b = engine->AddSystem<InputAndRenderSystem>();
+    auto& c = engine->AddSystem<RenderOnlySystem>();
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        log.clear();
+        engine->RunFrame();
+        EXPECT_EQ(log, (std::vector<std::string>{"A input", "B input", "B render", "C render"}));
+    }
+    EXPECT_TRUE(a.LeavesOut(engine::SystemPhase::Render));
+    EXPECT_FALSE(a.LeavesOut(engine::SystemPhase::Input));
+    EXPECT_FALSE(b.LeavesOut(engine::SystemPhase::Render));
+    EXPECT_TRUE(c.LeavesOut(engine::SystemPhase::Input));
+    EXPECT_FALSE(c.LeavesOut(engine::SystemPhase::Render));
 }
 
 TEST_F(FrameOrderTest, FiftyPhysicsStepsPerSecondOfScaledTime) {
