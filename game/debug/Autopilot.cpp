@@ -175,7 +175,7 @@ void Autopilot::Drive(engine::Engine& engine, InGameManager& manager, InGameUI& 
     m_hasLastPosition = true;
 
     if (Reversing(engine, ui, speed)) return;
-    float steering = DesiredSteering(engine, speed);
+    float steering = DesiredSteering(engine, *car, speed);
     if (speed > TargetSpeed() + 1.5f) {
         ReleaseWheel(engine);  // the brake set; the wheel springs back meanwhile
         return;
@@ -183,12 +183,11 @@ void Autopilot::Drive(engine::Engine& engine, InGameManager& manager, InGameUI& 
     HoldWheel(engine, ui, -InGameUI::kFullLockDegrees * steering);
 }
 
-float Autopilot::DesiredSteering(engine::Engine& engine, float speed) {
+float Autopilot::DesiredSteering(engine::Engine& engine, const CarUserControl& car, float speed) {
     auto* course = Held(engine, m_parts.course);
-    auto* car = Held(engine, m_parts.car);
-    if (course == nullptr || car == nullptr || course->Points().empty()) return 0.0f;
+    if (course == nullptr || course->Points().empty()) return 0.0f;
     const auto& points = course->Points();
-    glm::vec3 position = car->Node().Position();
+    glm::vec3 position = car.Node().Position();
     m_courseIndex = course->NearestIndex(position, m_courseIndex);
     if (m_courseIndex > m_furthestCourseIndex) {
         m_furthestCourseIndex = m_courseIndex;
@@ -197,7 +196,7 @@ float Autopilot::DesiredSteering(engine::Engine& engine, float speed) {
     float lookahead = std::clamp(4.0f + 0.5f * speed, 5.0f, 12.0f);
     std::size_t target = static_cast<std::size_t>(m_courseIndex);
     while (target + 1 < points.size() && glm::length(points[target] - position) < lookahead) ++target;
-    glm::vec3 forward = car->Node().Forward();
+    glm::vec3 forward = car.Node().Forward();
     float error = SignedYawDegrees(forward, points[target] - position) + SteeringWander(engine.Clock().Time());
     return std::clamp(error / kMaxSteerDegrees * 1.3f, -1.0f, 1.0f);
 }

@@ -83,7 +83,7 @@ private:
     bool Tap(engine::Engine& engine, engine::SceneObject* button);
     void HoldWheel(engine::Engine& engine, InGameUI& ui, float desiredAngle);
     void ReleaseWheel(engine::Engine& engine);
-    float DesiredSteering(engine::Engine& engine, float speed);
+    float DesiredSteering(engine::Engine& engine, const CarUserControl& car, float speed);
     float TargetSpeed() const;
     bool Reversing(engine::Engine& engine, InGameUI& ui, float speed);
     // Times how long the car has crawled with the finger on the wheel; true once it counts as stuck.
