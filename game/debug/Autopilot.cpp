@@ -6,6 +6,7 @@
 #include "engine/ui/LayoutRect.h"
 #include "game/ingame/CarUserControl.h"
 #include "game/ingame/CourseLine.h"
+#include "game/ingame/CourseSearch.h"
 #include "game/ingame/InGameManager.h"
 #include "game/ingame/InGameUI.h"
 #include "game/title/StartViewController.h"
@@ -152,6 +153,7 @@ void Autopilot::WaitForTitle(engine::Engine& engine, InGameManager& manager, InG
     SetPhase(engine, Phase::Driving);
     m_hasLastPosition = false;
     m_courseIndex = m_furthestCourseIndex = 0;
+    m_courseSearched = nullptr;
     m_slowSince = m_reverseUntil = -1.0;
     m_reverseStep = ReverseStep::None;
 }
@@ -186,9 +188,13 @@ void Autopilot::Drive(engine::Engine& engine, InGameManager& manager, InGameUI& 
 float Autopilot::DesiredSteering(engine::Engine& engine, const CarUserControl& car, float speed) {
     auto* course = Held(engine, m_parts.course);
     if (course == nullptr || course->Points().empty()) return 0.0f;
-    const auto& points = course->Points();
+    if (course != m_courseSearched) {
+        m_courseSearch = CourseSearch(course->Points());
+        m_courseSearched = course;
+    }
+    const auto& points = m_courseSearch.Points();
     glm::vec3 position = car.Node().Position();
-    m_courseIndex = course->NearestIndex(position, m_courseIndex);
+    m_courseIndex = m_courseSearch.NearestIndex(position, m_courseIndex);
     if (m_courseIndex > m_furthestCourseIndex) {
         m_furthestCourseIndex = m_courseIndex;
         MadeProgress(engine);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
+#include "game/ingame/CourseSearch.h"
 
 #include <glm/glm.hpp>
 
@@ -115,6 +116,8 @@ private:
     float m_fingerDegrees = 90.0f;
     glm::vec3 m_lastCarPosition{0.0f};
     bool m_hasLastPosition = false;
+    CourseSearch m_courseSearch;                    // over the points of the course below,
+    const CourseLine* m_courseSearched = nullptr;  // taken again each stage
     int m_courseIndex = 0;
     int m_furthestCourseIndex = 0;
     double m_progressAt = -1.0;  // game time of the last step forward; -1 before the first frame
