@@ -25,9 +25,9 @@ constexpr int kSkySegments = 24;
 
 using SteadyClock = std::chrono::steady_clock;
 
-double SecondsSince(SteadyClock::time_point start) {
-    return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
+double Seconds(SteadyClock::duration span) { return std::chrono::duration<double>(span).count(); }
+
+double SecondsSince(SteadyClock::time_point start) { return Seconds(SteadyClock::now() - start); }
 
 const MeshData& SkyMesh() {
     static const MeshData mesh = MakeSphereMesh(kSkyRings, kSkySegments, 0.5f);
@@ -150,14 +150,15 @@ void RenderSystem::OnRender(Engine& engine) {
     auto backendStart = SteadyClock::now();
     m_backend->DrawUi(ui, screen);
     if (m_keepFrames) KeepFrame();
-    backendSeconds += SecondsSince(backendStart);
+    auto end = SteadyClock::now();
+    backendSeconds += Seconds(end - backendStart);
 
     m_stats.camerasDrawn = static_cast<int>(cameraCount);
     m_stats.drawCalls = m_backend->DrawCallCount();
     m_stats.triangles = m_backend->TriangleCount();
     m_stats.bufferAllocations = m_backend->BufferAllocationCount();
     m_stats.backendCpuSeconds = backendSeconds;
-    m_stats.ownCpuSeconds = SecondsSince(start) - backendSeconds;
+    m_stats.ownCpuSeconds = Seconds(end - start) - backendSeconds;
 }
 
 void RenderSystem::KeepFrame() {
@@ -239,8 +240,13 @@ void RenderSystem::DrawCamera(Engine& engine, Camera& camera, glm::ivec2 screenP
 }
 
 void RenderSystem::HookCamera(Engine& engine, Camera& camera, glm::ivec2 screenPixels) {
-    m_stats.renderersConsidered +=
-        Cull(ListeningRenderers(engine), Frustum(ViewProjection(camera, screenPixels)), m_hookVisible);
+    const std::vector<Renderer*>& listening = ListeningRenderers(engine);
+    // Nearly every frame has no listener in play: no view volume to build for nobody.
+    if (std::none_of(listening.begin(), listening.end(), [](Renderer* r) { return r->IsActiveAndEnabled(); })) {
+        m_hookVisible.clear();
+        return;
+    }
+    m_stats.renderersConsidered += Cull(listening, Frustum(ViewProjection(camera, screenPixels)), m_hookVisible);
     m_stats.renderersVisible += static_cast<int>(m_hookVisible.size());
     CallHooks(camera);
 }

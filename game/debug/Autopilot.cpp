@@ -6,6 +6,7 @@
 #include "engine/ui/LayoutRect.h"
 #include "game/ingame/CarUserControl.h"
 #include "game/ingame/CourseLine.h"
+#include "game/ingame/CourseSearch.h"
 #include "game/ingame/InGameManager.h"
 #include "game/ingame/InGameUI.h"
 #include "game/title/StartViewController.h"
@@ -152,6 +153,7 @@ void Autopilot::WaitForTitle(engine::Engine& engine, InGameManager& manager, InG
     SetPhase(engine, Phase::Driving);
     m_hasLastPosition = false;
     m_courseIndex = m_furthestCourseIndex = 0;
+    m_courseSearched = nullptr;
     m_slowSince = m_reverseUntil = -1.0;
     m_reverseStep = ReverseStep::None;
 }
@@ -175,7 +177,7 @@ void Autopilot::Drive(engine::Engine& engine, InGameManager& manager, InGameUI& 
     m_hasLastPosition = true;
 
     if (Reversing(engine, ui, speed)) return;
-    float steering = DesiredSteering(engine, speed);
+    float steering = DesiredSteering(engine, *car, speed);
     if (speed > TargetSpeed() + 1.5f) {
         ReleaseWheel(engine);  // the brake set; the wheel springs back meanwhile
         return;
@@ -183,13 +185,16 @@ void Autopilot::Drive(engine::Engine& engine, InGameManager& manager, InGameUI& 
     HoldWheel(engine, ui, -InGameUI::kFullLockDegrees * steering);
 }
 
-float Autopilot::DesiredSteering(engine::Engine& engine, float speed) {
+float Autopilot::DesiredSteering(engine::Engine& engine, const CarUserControl& car, float speed) {
     auto* course = Held(engine, m_parts.course);
-    auto* car = Held(engine, m_parts.car);
-    if (course == nullptr || car == nullptr || course->Points().empty()) return 0.0f;
-    const auto& points = course->Points();
-    glm::vec3 position = car->Node().Position();
-    m_courseIndex = course->NearestIndex(position, m_courseIndex);
+    if (course == nullptr || course->Points().empty()) return 0.0f;
+    if (course != m_courseSearched) {
+        m_courseSearch = CourseSearch(course->Points());
+        m_courseSearched = course;
+    }
+    const auto& points = m_courseSearch.Points();
+    glm::vec3 position = car.Node().Position();
+    m_courseIndex = m_courseSearch.NearestIndex(position, m_courseIndex);
     if (m_courseIndex > m_furthestCourseIndex) {
         m_furthestCourseIndex = m_courseIndex;
         MadeProgress(engine);
@@ -197,7 +202,7 @@ float Autopilot::DesiredSteering(engine::Engine& engine, float speed) {
     float lookahead = std::clamp(4.0f + 0.5f * speed, 5.0f, 12.0f);
     std::size_t target = static_cast<std::size_t>(m_courseIndex);
     while (target + 1 < points.size() && glm::length(points[target] - position) < lookahead) ++target;
-    glm::vec3 forward = car->Node().Forward();
+    glm::vec3 forward = car.Node().Forward();
     float error = SignedYawDegrees(forward, points[target] - position) + SteeringWander(engine.Clock().Time());
     return std::clamp(error / kMaxSteerDegrees * 1.3f, -1.0f, 1.0f);
 }
@@ -336,7 +341,12 @@ void Autopilot::HoldWheel(engine::Engine& engine, InGameUI& ui, float desiredAng
     if (wheel == nullptr) return;
     glm::vec2 centre = ui.WheelCentrePixels();
     float radius = kFingerRadiusShare * 100.0f;
-    if (auto* rect = wheel->Owner().GetComponent<engine::LayoutRect>()) radius = kFingerRadiusShare * rect->Size().x;
+    engine::LayoutRect* rect = m_parts.wheelRect.Get();
+    if (rect == nullptr || &rect->Owner() != &wheel->Owner()) {
+        rect = wheel->Owner().GetComponent<engine::LayoutRect>();
+        m_parts.wheelRect = engine::Handle<engine::LayoutRect>(rect);
+    }
+    if (rect != nullptr) radius = kFingerRadiusShare * rect->Size().x;
     auto fingerAt = [&](float degrees) {
         float r = glm::radians(degrees);
         return centre + radius * glm::vec2(std::cos(r), std::sin(r));

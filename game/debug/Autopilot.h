@@ -2,6 +2,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
+#include "game/ingame/CourseSearch.h"
 
 #include <glm/glm.hpp>
 
@@ -12,6 +13,7 @@
 
 namespace engine {
 class Engine;
+class LayoutRect;
 class SceneObject;
 }  // namespace engine
 
@@ -83,7 +85,7 @@ private:
     bool Tap(engine::Engine& engine, engine::SceneObject* button);
     void HoldWheel(engine::Engine& engine, InGameUI& ui, float desiredAngle);
     void ReleaseWheel(engine::Engine& engine);
-    float DesiredSteering(engine::Engine& engine, float speed);
+    float DesiredSteering(engine::Engine& engine, const CarUserControl& car, float speed);
     float TargetSpeed() const;
     bool Reversing(engine::Engine& engine, InGameUI& ui, float speed);
     // Times how long the car has crawled with the finger on the wheel; true once it counts as stuck.
@@ -104,6 +106,7 @@ private:
         engine::Handle<CarUserControl> car;
         engine::Handle<CourseLine> course;
         engine::Handle<StartViewController> titleStartView;
+        engine::Handle<engine::LayoutRect> wheelRect;  // of the wheel image's object
     };
     Parts m_parts;  // found once per visit, not looked up every frame
     double m_phaseStart = -1.0;
@@ -115,6 +118,8 @@ private:
     float m_fingerDegrees = 90.0f;
     glm::vec3 m_lastCarPosition{0.0f};
     bool m_hasLastPosition = false;
+    CourseSearch m_courseSearch;                    // over the points of the course below,
+    const CourseLine* m_courseSearched = nullptr;  // taken again each stage
     int m_courseIndex = 0;
     int m_furthestCourseIndex = 0;
     double m_progressAt = -1.0;  // game time of the last step forward; -1 before the first frame

@@ -15,10 +15,8 @@ class CourseLine : public engine::Component {
 public:
     static void Describe(engine::ComponentDescriptor<CourseLine>& d) { d.Field("points", &CourseLine::m_points); }
 
+    // The autopilot finds its way along them with a CourseSearch.
     const std::vector<glm::vec3>& Points() const { return m_points; }
-    // Index of the point nearest to positionWorld (horizontally), searching from hint onwards a
-    // little way so that a course that passes near itself is followed in order.
-    int NearestIndex(const glm::vec3& positionWorld, int hint) const;
 
 private:
     std::vector<glm::vec3> m_points;

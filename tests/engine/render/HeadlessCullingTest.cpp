@@ -129,6 +129,23 @@ TEST(HeadlessCulling, ListenersAddedOrRemovedLaterAreFollowed) {
     EXPECT_EQ(t.Render().Stats().renderersConsidered, 0);
 }
 
+TEST(HeadlessCulling, AListenersRendererSwitchedOffAndOnAgainIsHookedAgain) {
+    RenderTestEngine t(Frames::HeadlessDefault);
+    t.AddCamera("Eye");
+    engine::SceneObject* box = AddBox(t.Engine(), "Box", {0, 0, 10});
+    auto* recorder = box->AddComponent<DrawRecorder>();
+    auto* renderer = box->GetComponent<engine::MeshRenderer>();
+    renderer->SetEnabled(false);
+    t.Engine().RunFrame();
+    EXPECT_TRUE(recorder->cameras.empty());
+    EXPECT_EQ(t.Render().Stats().renderersConsidered, 0);
+
+    renderer->SetEnabled(true);
+    t.Engine().RunFrame();
+    EXPECT_EQ(recorder->cameras, (std::vector<std::string>{"Eye"}));
+    EXPECT_EQ(t.Render().Stats().renderersVisible, 1);
+}
+
 TEST(HeadlessCulling, CamerasAndRenderersLeaveTheListsWhenDeactivatedOrFreed) {
     RenderTestEngine t(Frames::HeadlessDefault);
     engine::Camera* eye = t.AddCamera("Eye");
