@@ -4,11 +4,12 @@ namespace engine {
 
 void Input::BeginFrame(double unscaledTimeSeconds) {
     if (m_source) m_source(*this, unscaledTimeSeconds);
-    m_events = std::move(m_queue);
+    // Swapped, not moved: both lists keep their room, so a held finger allocates nothing.
+    m_events.swap(m_queue);
     m_queue.clear();
     m_wentDown = m_wentUp = false;
     m_keysDown.fill(false);
-    m_keyEvents = std::move(m_queuedKeys);
+    m_keyEvents.swap(m_queuedKeys);
     m_queuedKeys.clear();
     for (Key key : m_keyEvents) m_keysDown[static_cast<std::size_t>(key)] = true;
     for (const PointerEvent& event : m_events) {

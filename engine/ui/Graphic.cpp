@@ -56,7 +56,14 @@ void Graphic::SetRaycastTarget(bool target) {
     UiSystem::NoteLayoutChange();  // the list of targets is made by the layout
 }
 
-LayoutRect* Graphic::Rect() const { return Owner().GetComponent<LayoutRect>(); }
+LayoutRect* Graphic::Rect() const {
+    LayoutRect* rect = m_rect.Get();
+    if (rect == nullptr || rect->IsDestroyPending()) {
+        rect = Owner().GetComponent<LayoutRect>();
+        m_rect = Handle<LayoutRect>(rect);
+    }
+    return rect;
+}
 
 void Graphic::RebuildQuads(const UiDrawState& state) {
     m_drawState = state;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Handle.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/PositionNode.h"
@@ -37,6 +38,7 @@ public:
     void SetRaycastTarget(bool target);
 
     // The layout rectangle on the same object, or nullptr (then nothing is drawn or hit).
+    // Found once and held.
     LayoutRect* Rect() const;
 
     // UI system side: appends this graphic's quads, back to front.
@@ -77,6 +79,7 @@ protected:
     bool m_raycastTarget = true;
 
 private:
+    mutable Handle<LayoutRect> m_rect;
     UiDrawList m_quads;
     UiDrawState m_drawState;
     // What the quads were made for besides the draw state.

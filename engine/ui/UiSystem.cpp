@@ -111,14 +111,16 @@ bool UiSystem::Update(Engine& engine) {
         return true;
     }
     if (m_staleGraphics.empty()) return laidOut;
-    // Index loop and a moved list: remaking quads never lists a graphic, but stay safe if it did.
-    std::vector<Graphic*> stale = std::move(m_staleGraphics);
+    // A swapped list: remaking quads never lists a graphic, but stay safe if it did. Both
+    // lists keep their room, so a graphic moving every frame allocates nothing.
+    m_remaking.swap(m_staleGraphics);
     m_staleGraphics.clear();
-    for (Graphic* graphic : stale) {
+    for (Graphic* graphic : m_remaking) {
         graphic->SetQuadsStale(false);
         graphic->RebuildQuads(graphic->DrawState());
         m_remade.push_back(graphic);
     }
+    m_remaking.clear();
     return true;
 }
 

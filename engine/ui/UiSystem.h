@@ -133,6 +133,7 @@ private:
     // Every graphic the last layout reached, drawn or disabled; a graphic that goes asks for a new one.
     std::vector<Graphic*> m_drawOrder;
     std::vector<Graphic*> m_staleGraphics;
+    std::vector<Graphic*> m_remaking;  // the stale graphics being remade, kept for its room
     std::vector<Graphic*> m_remade;  // quads remade outside whole passes since the list was written
     std::vector<UiDrawList::Span> m_spans;  // each graphic's quads in the list, in draw order
     bool m_listWhole = true;  // a whole pass since the list was written: it is written whole

@@ -155,7 +155,7 @@ void InGameUI::UpdateHandle() {
     wheel->Node().SetLocalRotation(m_handleBaseRotation * glm::angleAxis(glm::radians(shown), glm::vec3(0, 0, 1)));
     if (engine::Image* marker = m_imagePointer.Get()) {
         marker->SetEnabled(m_isAccel);
-        auto* rect = marker->Owner().GetComponent<engine::LayoutRect>();
+        engine::LayoutRect* rect = marker->Rect();  // held by the graphic
         if (m_isAccel && rect != nullptr) rect->SetScreenPosition(pointer);
     }
 }

@@ -51,6 +51,26 @@ TEST(DrawList, CanvasesDrawBackToFrontBySortOrderAndTreeOrder) {
     EXPECT_EQ(quads[2].color, glm::vec4(0, 0, 1, 1));
 }
 
+TEST(Image, DrawsIntoTheRectangleThatReplacedItsOldOneAndNothingOnceNoneIsLeft) {
+    testsupport::UiWorld world;
+    engine::SceneObject* image = world.MakeImage(world.MakeCanvas(), "Image", {10, 10});
+    world.engine.RunFrame();
+    ASSERT_EQ(world.engine.UiDraw().quads.size(), 1u);
+
+    image->GetComponent<engine::LayoutRect>()->Destroy();
+    image->AddComponent<engine::LayoutRect>()->SetSizeDelta({40, 20});
+    world.engine.RunFrame();
+    world.engine.RunFrame();  // the old rectangle is gone after the first
+    const auto& quads = world.engine.UiDraw().quads;
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].corners[2] - quads[0].corners[0], glm::vec2(40, 20));
+
+    image->GetComponent<engine::LayoutRect>()->Destroy();
+    world.engine.RunFrame();
+    world.engine.RunFrame();
+    EXPECT_TRUE(world.engine.UiDraw().quads.empty());
+}
+
 TEST(Image, FilledImagesShowTheirFillAmountFromTheOrigin) {
     testsupport::UiWorld world;
     engine::SceneObject* canvas = world.MakeCanvas();
