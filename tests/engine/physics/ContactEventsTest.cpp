@@ -247,18 +247,29 @@ public:
     std::vector<float> seenX;
 };
 
-TEST(PhysicsInterpolation, DrawnPoseLiesBetweenStepsAndPhysicsKeepsTheSteppedOne) {
+// A ball moving along x at 10 units a second, two frames to a physics step, no step taken yet.
+struct MovingBall {
     TempAssets assets;
-    auto e = MakeEngine(assets);
-    auto& platform = static_cast<engine::HeadlessPlatform&>(e->GetPlatform());
-    platform.SetFrameSeconds(0.01f);  // two frames per physics step
-    engine::SceneObject* ball = e->CreateObject("Ball");
-    ball->Node().SetLocalPosition({0, 100, 0});
-    auto* body = ball->AddComponent<engine::RigidBody>();
-    ball->AddComponent<engine::SphereCollider>();
-    auto* probe = ball->AddComponent<StepProbe>();
-    e->RunFrame();  // no step yet
-    body->SetVelocity({10, 0, 0});
+    std::unique_ptr<engine::Engine> e = MakeEngine(assets);
+    engine::SceneObject* ball = nullptr;
+    engine::RigidBody* body = nullptr;
+    StepProbe* probe = nullptr;
+
+    MovingBall() {
+        static_cast<engine::HeadlessPlatform&>(e->GetPlatform()).SetFrameSeconds(0.01f);
+        ball = e->CreateObject("Ball");
+        ball->Node().SetLocalPosition({0, 100, 0});
+        body = ball->AddComponent<engine::RigidBody>();
+        ball->AddComponent<engine::SphereCollider>();
+        probe = ball->AddComponent<StepProbe>();
+        e->RunFrame();
+        body->SetVelocity({10, 0, 0});
+    }
+};
+
+TEST(PhysicsInterpolation, DrawnPoseLiesBetweenStepsAndPhysicsKeepsTheSteppedOne) {
+    MovingBall moving;
+    auto& [assets, e, ball, body, probe] = moving;
     auto stepped = [&] { return static_cast<float>(body->BulletBody()->getWorldTransform().getOrigin().x()); };
 
     e->RunFrame();  // a step to x = 0.2; drawn at the fraction 0 past the step before
@@ -276,17 +287,8 @@ TEST(PhysicsInterpolation, DrawnPoseLiesBetweenStepsAndPhysicsKeepsTheSteppedOne
 }
 
 TEST(PhysicsInterpolation, ABodyRebuiltAtItsDrawnPoseIsPutBackThereNotAtTheStepBefore) {
-    TempAssets assets;
-    auto e = MakeEngine(assets);
-    auto& platform = static_cast<engine::HeadlessPlatform&>(e->GetPlatform());
-    platform.SetFrameSeconds(0.01f);  // two frames per physics step
-    engine::SceneObject* ball = e->CreateObject("Ball");
-    ball->Node().SetLocalPosition({0, 100, 0});
-    auto* body = ball->AddComponent<engine::RigidBody>();
-    ball->AddComponent<engine::SphereCollider>();
-    auto* probe = ball->AddComponent<StepProbe>();
-    e->RunFrame();  // no step yet
-    body->SetVelocity({10, 0, 0});
+    MovingBall moving;
+    auto& [assets, e, ball, body, probe] = moving;
     e->RunFrame();  // a step to x = 0.2
     e->RunFrame();  // no step: drawn at x = 0.1
     ASSERT_NEAR(ball->Node().Position().x, 0.1f, 1e-5f);
