@@ -49,11 +49,7 @@ void PositionNode::SetLocalScale(const glm::vec3& scale) {
 }
 
 void PositionNode::SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
-    glm::quat normalized = glm::normalize(rotation);
-    bool moved = position != m_localPosition || normalized != m_localRotation;
-    m_localPosition = position;
-    m_localRotation = normalized;
-    MarkDirty(moved);
+    RestoreLocalPose(position, glm::normalize(rotation));
 }
 
 void PositionNode::RestoreLocalPose(const glm::vec3& position, const glm::quat& rotation) {
