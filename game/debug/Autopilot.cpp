@@ -341,12 +341,7 @@ void Autopilot::HoldWheel(engine::Engine& engine, InGameUI& ui, float desiredAng
     if (wheel == nullptr) return;
     glm::vec2 centre = ui.WheelCentrePixels();
     float radius = kFingerRadiusShare * 100.0f;
-    engine::LayoutRect* rect = m_parts.wheelRect.Get();
-    if (rect == nullptr || &rect->Owner() != &wheel->Owner()) {
-        rect = wheel->Owner().GetComponent<engine::LayoutRect>();
-        m_parts.wheelRect = engine::Handle<engine::LayoutRect>(rect);
-    }
-    if (rect != nullptr) radius = kFingerRadiusShare * rect->Size().x;
+    if (engine::LayoutRect* rect = wheel->Rect()) radius = kFingerRadiusShare * rect->Size().x;
     auto fingerAt = [&](float degrees) {
         float r = glm::radians(degrees);
         return centre + radius * glm::vec2(std::cos(r), std::sin(r));

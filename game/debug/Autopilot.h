@@ -13,7 +13,6 @@
 
 namespace engine {
 class Engine;
-class LayoutRect;
 class SceneObject;
 }  // namespace engine
 
@@ -106,7 +105,6 @@ private:
         engine::Handle<CarUserControl> car;
         engine::Handle<CourseLine> course;
         engine::Handle<StartViewController> titleStartView;
-        engine::Handle<engine::LayoutRect> wheelRect;  // of the wheel image's object
     };
     Parts m_parts;  // found once per visit, not looked up every frame
     double m_phaseStart = -1.0;
