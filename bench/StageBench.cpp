@@ -29,9 +29,8 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kStageFile = "Scenes/Stage1.json";  // the stage a fresh save plays first
 constexpr const char* kStageFileFormat = "Scenes/Stage%d.json";
 constexpr int kStages = 15;
-constexpr int kRuns = 10;
-constexpr int kAutoplayRuns = 3;
-constexpr int kRawSteps = 20000;
+constexpr int kRounds = 15;
+constexpr int kAutoplayRounds = 7;
 constexpr int kRawStepsPerStage = 2000;
 constexpr double kFrameSeconds = 1.0 / 60.0;  // the headless clock
 
@@ -127,8 +126,7 @@ double RawSecondsPerGameSecond(const std::vector<double>& stageSeconds, RawRoadS
         char file[64];
         std::snprintf(file, sizeof file, kStageFileFormat, static_cast<int>(i) + 1);
         floor_bench::RawStage raw(fs::path(ROADWHEEL_ASSETS_DIR) / file);
-        double step = 1e9;
-        for (int run = 0; run < kAutoplayRuns; ++run) step = std::min(step, RawSecondsPerStep(raw, kRawStepsPerStage));
+        const double step = RawSecondsPerStep(raw, kRawStepsPerStage);
         road.falls += raw.Falls();
         road.laps += raw.Laps() + raw.Falls();
         weighted += stageSeconds[i] * step / floor_bench::RawStage::kStepSeconds;
@@ -145,51 +143,78 @@ int Refuse(const char* why) {
     return 1;
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
 int main() {
     engine::Log::SetPrintToStandardError(false);
     engine::Log::SetCaptureStackTraces(false);
     fs::path scratch = fs::temp_directory_path() / ("roadwheel-stage-bench-" + std::to_string(::getpid()));
+
+    // A drive of stage 1, then as many raw steps of the same stage as it had frames.
+    floor_bench::RawStage raw(fs::path(ROADWHEEL_ASSETS_DIR) / kStageFile);
+    std::vector<double> frameRatios;
     FrameCost best;
-    for (int run = 0; run < kRuns; ++run) {
+    double bestRawStep = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
         fs::remove_all(scratch);
         FrameCost cost = PlayStageOnce(scratch / "data");
         if (cost.frames == 0) return Refuse("a fresh game of stage 1 did not drive");
+        const double rawStep = RawSecondsPerStep(raw, static_cast<int>(cost.frames));
+        frameRatios.push_back(cost.secondsPerFrame / rawStep);
         if (cost.secondsPerFrame < best.secondsPerFrame) best = cost;
+        bestRawStep = std::min(bestRawStep, rawStep);
     }
     fs::remove_all(scratch);
-
-    floor_bench::RawStage raw(fs::path(ROADWHEEL_ASSETS_DIR) / kStageFile);
-    double rawStep = 1e9;
-    for (int run = 0; run < kRuns; ++run) rawStep = std::min(rawStep, RawSecondsPerStep(raw, kRawSteps));
-
-    const double oursPerGameSecond = best.secondsPerFrame / kFrameSeconds;
-    const double rawPerGameSecond = rawStep / floor_bench::RawStage::kStepSeconds;
+    const double frameRatio = Median(frameRatios);
+    // The game's frame is 1/60 s of game time, the raw step 0.02 s.
+    const double perGameSecond = frameRatio * floor_bench::RawStage::kStepSeconds / kFrameSeconds;
     std::printf("stage frame (%s, %llu frames, best of %d): %.2f us per frame\n", kStageFile,
-                static_cast<unsigned long long>(best.frames), kRuns, best.secondsPerFrame * 1e6);
-    std::printf("raw Bullet step of the same stage (%d boxes, %d triggers, one car): %.2f us per %.2f s step"
+                static_cast<unsigned long long>(best.frames), kRounds, best.secondsPerFrame * 1e6);
+    std::printf("raw Bullet step of the same stage (%d boxes, %d triggers, one car, best of %d): %.2f us per %.2f s step"
                 " (the car left the road %d times in %d laps)\n",
-                raw.StaticBoxes(), raw.Triggers(), rawStep * 1e6, floor_bench::RawStage::kStepSeconds, raw.Falls(),
-                raw.Laps() + raw.Falls());
-    std::printf("ratio frame / raw step: %.2f\n", best.secondsPerFrame / rawStep);
-    std::printf("ratio per game second (ours / raw): %.2f\n", oursPerGameSecond / rawPerGameSecond);
+                raw.StaticBoxes(), raw.Triggers(), kRounds, bestRawStep * 1e6, floor_bench::RawStage::kStepSeconds,
+                raw.Falls(), raw.Laps() + raw.Falls());
+    std::printf("paired rounds, frame / raw step: %.2f to %.2f\n",
+                *std::min_element(frameRatios.begin(), frameRatios.end()),
+                *std::max_element(frameRatios.begin(), frameRatios.end()));
+    std::printf("ratio frame / raw step (median of %d paired rounds): %.2f\n", kRounds, frameRatio);
+    std::printf("ratio per game second (ours / raw, median of %d paired rounds): %.2f\n", kRounds, perGameSecond);
 
+    // Every stage autoplayed, then the raw physics of the same stage files for the game time
+    // the autopilot spent in each.
+    std::vector<double> rateRatios;
     AutoplayRun bestRun;
-    for (int run = 0; run < kAutoplayRuns; ++run) {
+    double bestRawRate = 0.0;
+    RawRoadStats road;
+    for (int round = 0; round < kAutoplayRounds; ++round) {
         fs::remove_all(scratch);
         AutoplayRun played = PlayAllStagesOnce(scratch / "data");
         if (played.stageSeconds.empty()) return Refuse("a fresh game played no stage");
+        RawRoadStats roundRoad;
+        const double rawRate = 1.0 / RawSecondsPerGameSecond(played.stageSeconds, roundRoad);
+        rateRatios.push_back(played.gameSeconds / played.wallSeconds / rawRate);
         if (played.wallSeconds < bestRun.wallSeconds) bestRun = played;
+        if (rawRate > bestRawRate) {
+            bestRawRate = rawRate;
+            road = roundRoad;
+        }
     }
     fs::remove_all(scratch);
-    const double oursRate = bestRun.gameSeconds / bestRun.wallSeconds;
-    RawRoadStats road;
-    const double rawRate = 1.0 / RawSecondsPerGameSecond(bestRun.stageSeconds, road);
     std::printf("autopilot, %zu stages (best of %d): %.1f s game time in %.3f s wall, %.0f game s per wall s\n",
-                bestRun.stageSeconds.size(), kAutoplayRuns, bestRun.gameSeconds, bestRun.wallSeconds, oursRate);
-    std::printf("raw Bullet steps of the same stage files: %.0f game s per wall s"
+                bestRun.stageSeconds.size(), kAutoplayRounds, bestRun.gameSeconds, bestRun.wallSeconds,
+                bestRun.gameSeconds / bestRun.wallSeconds);
+    std::printf("raw Bullet steps of the same stage files (best of %d): %.0f game s per wall s"
                 " (the car left the road %d times in %d laps)\n",
-                rawRate, road.falls, road.laps);
-    std::printf("ratio game seconds per wall second, autopilot / raw physics: %.2f (target at least 0.70)\n",
-                oursRate / rawRate);
+                kAutoplayRounds, bestRawRate, road.falls, road.laps);
+    std::printf("paired rounds, autopilot / raw physics: %.2f to %.2f\n",
+                *std::min_element(rateRatios.begin(), rateRatios.end()),
+                *std::max_element(rateRatios.begin(), rateRatios.end()));
+    std::printf("ratio game seconds per wall second, autopilot / raw physics (median of %d paired rounds): %.2f"
+                " (target at least 0.70)\n",
+                kAutoplayRounds, Median(rateRatios));
     return 0;
 }
