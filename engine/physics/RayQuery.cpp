@@ -31,11 +31,10 @@ struct Nearest : btCollisionWorld::ClosestRayResultCallback {
     int part = -1;
 };
 
-// Where the segment from..to, in a box's own frame, enters the box of these half extents:
-// the slab test. No hit when it starts inside or on the surface, or ends before reaching it.
-bool EnterBox(const btVector3& half, const btVector3& from, const btVector3& to, btScalar& fraction,
+// Where the segment from + t * along (t in 0..1), in a box's own frame, enters the box of these half
+// extents: the slab test. No hit when it starts inside or on the surface, or ends before it.
+bool EnterBox(const btVector3& half, const btVector3& from, const btVector3& along, btScalar& fraction,
               btVector3& normal) {
-    btVector3 along = to - from;
     btScalar enter = -BT_LARGE_FLOAT;
     btScalar leave = BT_LARGE_FLOAT;
     int axis = -1;
@@ -61,12 +60,15 @@ bool EnterBox(const btVector3& half, const btVector3& from, const btVector3& to,
 }
 
 // Reports the ray's entry into a box object to the nearest hit.
-void CastBox(btCollisionObject& object, const btBoxShape& box, const btVector3& from, const btVector3& to,
+void CastBox(btCollisionObject& object, const btBoxShape& box, const btVector3& from, const btVector3& along,
              Nearest& nearest) {
     const btTransform& pose = object.getWorldTransform();
     btScalar fraction = 1;
     btVector3 normal;
-    if (!EnterBox(box.getHalfExtentsWithMargin(), pose.invXform(from), pose.invXform(to), fraction, normal)) return;
+    // A row vector times the basis: the basis's transpose (its inverse) applied.
+    if (!EnterBox(box.getHalfExtentsWithMargin(), pose.invXform(from), along * pose.getBasis(), fraction, normal)) {
+        return;
+    }
     if (fraction >= nearest.m_closestHitFraction) return;
     btCollisionWorld::LocalRayResult result(&object, nullptr, pose.getBasis() * normal, fraction);
     nearest.addSingleResult(result, true);
@@ -77,17 +79,13 @@ void CastBox(btCollisionObject& object, const btBoxShape& box, const btVector3& 
 // many instructions per ray as this box query for the short suspension rays).
 struct Candidates : btBroadphaseAabbCallback {
     Candidates(const btVector3& from, const btVector3& to, Nearest& nearest)
-        : m_from(from),
-          m_to(to),
-          m_fromPose(btMatrix3x3::getIdentity(), from),
-          m_toPose(btMatrix3x3::getIdentity(), to),
-          m_nearest(nearest) {
-        btVector3 direction = (to - from).normalized();
+        : m_from(from), m_to(to), m_along(to - from), m_nearest(nearest) {
+        btVector3 direction = m_along.normalized();
         for (int i = 0; i < 3; ++i) {
             m_inverseDirection[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
             m_signs[i] = m_inverseDirection[i] < 0;
         }
-        m_length = direction.dot(to - from);
+        m_length = direction.dot(m_along);
     }
     bool process(const btBroadphaseProxy* proxy) override {
         if (m_nearest.m_closestHitFraction == 0) return false;
@@ -95,10 +93,11 @@ struct Candidates : btBroadphaseAabbCallback {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            CastBox(*object, *static_cast<const btBoxShape*>(shape), m_from, m_to, m_nearest);
+            CastBox(*object, *static_cast<const btBoxShape*>(shape), m_from, m_along, m_nearest);
         } else if (Crosses(*proxy)) {
-            btCollisionWorld::rayTestSingle(m_fromPose, m_toPose, object, shape, object->getWorldTransform(),
-                                            m_nearest);
+            btTransform fromPose(btMatrix3x3::getIdentity(), m_from);
+            btTransform toPose(btMatrix3x3::getIdentity(), m_to);
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), m_nearest);
         }
         return true;
     }
@@ -109,8 +108,7 @@ struct Candidates : btBroadphaseAabbCallback {
     }
     btVector3 m_from;
     btVector3 m_to;
-    btTransform m_fromPose;
-    btTransform m_toPose;
+    btVector3 m_along;
     btVector3 m_inverseDirection;
     unsigned int m_signs[3];
     btScalar m_length;
