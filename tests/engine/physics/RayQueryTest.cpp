@@ -92,6 +92,7 @@ struct Box {
     float rollDegrees = 0.0f;  // about Z
     int group = 1;
     bool trigger = false;
+    btVector3 scale{1, 1, 1};
 };
 
 struct BoxCase {
@@ -120,6 +121,8 @@ const std::vector<BoxCase>& BoxCases() {
          {5.5f, 3, 0}, {5.5f, -3, 0}, 0, {5.5f, 0.5f / kCos30, 0}, {-0.5f, kCos30, 0}},
         {"a thin box is hit on its top face", {{{3, 0.01f, 3}, {0, 0, 0}}}, {1, 2, 1}, {1, -2, 1}, 0,
          {1, 0.01f, 1}, up},
+        {"a box scaled to twice its width is hit where only its scale reaches",
+         {{half, {0, 0, 0}, 0, 1, false, {2, 1, 1}}}, {1.5f, 3, 0.2f}, {1.5f, -3, 0.2f}, 0, {1.5f, 0.5f, 0.2f}, up},
         {"a ray 5 cm beside a box misses it", one, {1.05f, 3, 0}, {1.05f, -3, 0}},
         // Down at a slope of 5: through the top face's plane 5 mm inside its edge at x = -1.
         {"a ray grazing an edge is hit on the face just inside it", one, {-1.495f, 3, 0}, {-0.495f, -2, 0}, 0,
@@ -150,8 +153,10 @@ TEST(RayQuery, BoxHitsAreTheExactEntryAndAgreeWithTheLibrarysRayTestWithinItsTol
         RayWorld world;
         std::vector<btCollisionObject*> objects;
         for (const Box& box : c.boxes) {
-            objects.push_back(&world.Add(std::make_unique<btBoxShape>(box.half), Pose(box.position, box.rollDegrees),
-                                         box.group, box.trigger));
+            auto shape = std::make_unique<btBoxShape>(box.half);
+            shape->setLocalScaling(box.scale);
+            objects.push_back(
+                &world.Add(std::move(shape), Pose(box.position, box.rollDegrees), box.group, box.trigger));
         }
         RayQuery::Filter filter;
         filter.mask = c.mask;
