@@ -79,14 +79,7 @@ void CastBox(btCollisionObject& object, const btBoxShape& box, const btVector3& 
 // many instructions per ray as this box query for the short suspension rays).
 struct Candidates : btBroadphaseAabbCallback {
     Candidates(const btVector3& from, const btVector3& to, Nearest& nearest)
-        : m_from(from), m_to(to), m_along(to - from), m_nearest(nearest) {
-        btVector3 direction = m_along.normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_inverseDirection[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
-            m_signs[i] = m_inverseDirection[i] < 0;
-        }
-        m_length = direction.dot(m_along);
-    }
+        : m_from(from), m_to(to), m_along(to - from), m_nearest(nearest) {}
     bool process(const btBroadphaseProxy* proxy) override {
         if (m_nearest.m_closestHitFraction == 0) return false;
         if (!m_nearest.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
@@ -101,17 +94,21 @@ struct Candidates : btBroadphaseAabbCallback {
         }
         return true;
     }
+    // The library's ray-box test, in fractions of the ray.
     bool Crosses(const btBroadphaseProxy& proxy) const {
+        btVector3 inverse;
+        unsigned int signs[3];
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = m_along[i] == 0 ? BT_LARGE_FLOAT : 1 / m_along[i];
+            signs[i] = inverse[i] < 0;
+        }
         const btVector3 bounds[2] = {proxy.m_aabbMin, proxy.m_aabbMax};
         btScalar enter = 0;
-        return btRayAabb2(m_from, m_inverseDirection, m_signs, bounds, enter, 0, m_length);
+        return btRayAabb2(m_from, inverse, signs, bounds, enter, 0, 1);
     }
     btVector3 m_from;
     btVector3 m_to;
     btVector3 m_along;
-    btVector3 m_inverseDirection;
-    unsigned int m_signs[3];
-    btScalar m_length;
     Nearest& m_nearest;
 };
 
@@ -120,7 +117,7 @@ struct Candidates : btBroadphaseAabbCallback {
 RayQuery::RayQuery(btCollisionWorld& world, const Filter& filter) : m_world(world), m_filter(filter) {}
 
 bool RayQuery::Closest(const btVector3& from, const btVector3& to, Hit& hit) const {
-    if (from == to) return false;
+    if ((to - from).length2() == 0) return false;
     Nearest nearest(from, to, m_filter);
     Candidates candidates(from, to, nearest);
     btVector3 low = from;
