@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/RayQuery.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheeledVehicle.h"
 #include "engine/scene/SceneObject.h"
@@ -268,31 +269,18 @@ void PhysicsSystem::EndPairs(Collider& collider, bool deliver) {
 
 bool PhysicsSystem::Raycast(const glm::vec3& originWorld, const glm::vec3& direction, float maxDistance,
                             RaycastHit& hit, std::uint32_t layerMask) {
-    struct SolidOnly : btCollisionWorld::ClosestRayResultCallback {
-        using ClosestRayResultCallback::ClosestRayResultCallback;
-        int part = -1;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return object->hasContactResponse() && ClosestRayResultCallback::needsCollision(proxy);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
-            part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-            return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
-        }
-    };
     if (glm::length(direction) < 1e-6f || maxDistance <= 0.0f) return false;
     FlushPending();
     glm::vec3 to = originWorld + glm::normalize(direction) * maxDistance;
-    SolidOnly callback(ToBullet(originWorld), ToBullet(to));
-    callback.m_collisionFilterGroup = -1;
-    callback.m_collisionFilterMask = static_cast<int>(layerMask);
-    World().rayTest(ToBullet(originWorld), ToBullet(to), callback);
-    if (!callback.hasHit()) return false;
-    auto* record = static_cast<PhysicsBody*>(callback.m_collisionObject->getUserPointer());
-    hit.collider = record ? record->ColliderAt(record->standalone ? -1 : callback.part) : nullptr;
-    hit.pointWorld = ToGlm(callback.m_hitPointWorld);
-    hit.normalWorld = glm::normalize(ToGlm(callback.m_hitNormalWorld));
-    hit.distance = static_cast<float>(callback.m_closestHitFraction) * maxDistance;
+    RayQuery::Filter filter;
+    filter.mask = static_cast<int>(layerMask);
+    RayQuery::Hit found;
+    if (!RayQuery(World(), filter).Closest(ToBullet(originWorld), ToBullet(to), found)) return false;
+    auto* record = static_cast<PhysicsBody*>(found.object->getUserPointer());
+    hit.collider = record ? record->ColliderAt(record->standalone ? -1 : found.part) : nullptr;
+    hit.pointWorld = ToGlm(found.pointWorld);
+    hit.normalWorld = ToGlm(found.normalWorld);
+    hit.distance = static_cast<float>(found.fraction) * maxDistance;
     return hit.collider != nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RayQuery.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 
@@ -30,37 +31,31 @@ constexpr float kMaxHoldSlopeDegrees = 20.0f;
 // Suspension rays that ignore the car itself and trigger volumes and respect its layers.
 class ChassisRaycaster : public btVehicleRaycaster {
 public:
-    ChassisRaycaster(btDynamicsWorld& world, const btRigidBody& chassis) : m_world(world), m_chassis(chassis) {}
+    ChassisRaycaster(btDynamicsWorld& world, const btRigidBody& chassis) : m_query(world, FilterOf(chassis)) {}
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        struct Callback : btCollisionWorld::ClosestRayResultCallback {
-            Callback(const btVector3& a, const btVector3& b, const btCollisionObject& self)
-                : ClosestRayResultCallback(a, b), m_self(self) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (object == &m_self || !object->hasContactResponse()) return false;
-                return ClosestRayResultCallback::needsCollision(proxy);
-            }
-            const btCollisionObject& m_self;
-        };
-        Callback callback(from, to, m_chassis);
-        if (const btBroadphaseProxy* proxy = m_chassis.getBroadphaseHandle()) {
-            callback.m_collisionFilterGroup = proxy->m_collisionFilterGroup;
-            callback.m_collisionFilterMask = proxy->m_collisionFilterMask;
-        }
-        m_world.rayTest(from, to, callback);
-        if (!callback.hasHit()) return nullptr;
-        const btRigidBody* body = btRigidBody::upcast(callback.m_collisionObject);
+        RayQuery::Hit hit;
+        if (!m_query.Closest(from, to, hit)) return nullptr;
+        const btRigidBody* body = btRigidBody::upcast(hit.object);
         if (body == nullptr) return nullptr;
-        result.m_hitPointInWorld = callback.m_hitPointWorld;
-        result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
-        result.m_distFraction = callback.m_closestHitFraction;
+        result.m_hitPointInWorld = hit.pointWorld;
+        result.m_hitNormalInWorld = hit.normalWorld;
+        result.m_distFraction = hit.fraction;
         return const_cast<btRigidBody*>(body);
     }
 
 private:
-    btDynamicsWorld& m_world;
-    const btRigidBody& m_chassis;
+    static RayQuery::Filter FilterOf(const btRigidBody& chassis) {
+        RayQuery::Filter filter;
+        filter.ignored = &chassis;
+        if (const btBroadphaseProxy* proxy = chassis.getBroadphaseHandle()) {
+            filter.group = proxy->m_collisionFilterGroup;
+            filter.mask = proxy->m_collisionFilterMask;
+        }
+        return filter;
+    }
+
+    RayQuery m_query;
 };
 
 }  // namespace
