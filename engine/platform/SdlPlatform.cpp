@@ -37,14 +37,17 @@ void RequestContext(const ContextVersion& version) {
 
 }  // namespace
 
-SdlPlatform::VideoSubsystem::VideoSubsystem() {
+SdlPlatform::Subsystem::Subsystem(Uint32 flags, const char* failure) : m_flags(flags) {
+    if (SDL_InitSubSystem(flags) != 0) throw SdlFailure(failure);
+}
+
+SdlPlatform::Subsystem::~Subsystem() { SDL_QuitSubSystem(m_flags); }
+
+SdlPlatform::EventHints::EventHints() {
     // Each kind of event counts once: no mouse events made from touches, no touches from the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlFailure("cannot start SDL video");
 }
-
-SdlPlatform::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
 
 SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -55,6 +58,10 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) {
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!m_window) throw SdlFailure("cannot open the window");
     CreateContext(options.embeddedGlFirst);
+    // The context holds the driver now; the worker has ended, so the environment is ours again.
+    m_driverWarmUp.Finish();
+    m_emptyComposeTable.Restore();
+    if (m_driverWarmUp.DriverLoaded()) Log::Info(kDriverLoadedAheadText);
     Log::InfoFormat(kContextFormat, m_contextDescription);
     // The engine's frame limiter sets the pace; a blocking swap would fight it.
     SDL_GL_SetSwapInterval(0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/EnvironmentDefault.h"
+#include "engine/platform/GlDriverWarmUp.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlEventRouter.h"
 
@@ -43,13 +45,26 @@ public:
 
     // Logged once the window is up, so a run shows which kind of GL it draws with.
     static constexpr const char* kContextFormat = "drawing with {0}";
+    // Logged when a worker loaded the GL driver while the window was being made.
+    static constexpr const char* kDriverLoadedAheadText = "GL driver loaded ahead of the window";
+    // libX11's setting of the compose table its input method reads.
+    static constexpr const char* kComposeTableVariable = "XCOMPOSEFILE";
     // "OpenGL 3.3 core" or "OpenGL ES 3.0", with the driver's renderer and SDL's video driver.
     const std::string& ContextDescription() const { return m_contextDescription; }
 
 private:
-    struct VideoSubsystem {
-        VideoSubsystem();
-        ~VideoSubsystem();
+    class Subsystem {
+    public:
+        Subsystem(Uint32 flags, const char* failure);
+        ~Subsystem();
+        Subsystem(const Subsystem&) = delete;
+        Subsystem& operator=(const Subsystem&) = delete;
+
+    private:
+        Uint32 m_flags;
+    };
+    struct EventHints {
+        EventHints();
     };
     struct WindowDeleter {
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -60,7 +75,18 @@ private:
 
     void CreateContext(bool embeddedGlFirst);
 
-    VideoSubsystem m_video;
+    // The start, in this order. The event subsystem asks for the session bus, looking up its
+    // library's functions: done before the driver's worker starts, whose loading holds the
+    // dynamic loader's lock that every look-up waits on.
+    EventHints m_eventHints;
+    Subsystem m_eventSubsystem{SDL_INIT_EVENTS, "cannot start SDL events"};
+    // SDL's X11 input method reads the locale's compose table (thousands of lines, a character
+    // at a time) for text input, which this game never takes: an empty table while video starts,
+    // unless the player named one. Restored before anything else runs, so a program the game
+    // starts (a browser) sees the player's own environment.
+    EnvironmentDefault m_emptyComposeTable{kComposeTableVariable, "/dev/null"};
+    GlDriverWarmUp m_driverWarmUp;
+    Subsystem m_video{SDL_INIT_VIDEO, "cannot start SDL video"};
     std::unique_ptr<SDL_Window, WindowDeleter> m_window;
     std::unique_ptr<void, ContextDeleter> m_context;
     std::string m_contextDescription;
