@@ -86,7 +86,9 @@ std::vector<std::string> FrameStats::Describe() const {
         fmt::format(kCpuFormat, Milliseconds(m_ownCpuSeconds / timed), Milliseconds(m_waitCpuSeconds / timed),
                     m_drawCalls / frames, m_triangles / frames),
         fmt::format(kStartFormat, Milliseconds(m_firstFrameSeconds), title),
-        fmt::format(kThreadsFormat, Milliseconds(m_otherThreadsCpuSeconds / timed), m_slowFrames),
+        // The two clocks are read a moment apart, so a run whose other threads were idle can sum
+        // to a hair under zero.
+        fmt::format(kThreadsFormat, Milliseconds(std::max(0.0, m_otherThreadsCpuSeconds) / timed), m_slowFrames),
     };
 }
 
