@@ -113,8 +113,6 @@ KeptScene SceneManager::KeptOf(const std::string& path) const {
 
 void SceneManager::ActivateReadyLoads() { ActivatePending(true); }
 
-bool SceneManager::ActivateLoadsReadyNow() { return ActivatePending(false); }
-
 bool SceneManager::ActivatePending(bool atBoundary) {
     bool activated = false;
     // Index loop: activation runs hooks, which may request further loads (they wait for the next pass).

@@ -97,7 +97,7 @@ public:
     // Engine side, after the frame's tasks: activates the loads read and allowed by then (a held
     // load a task has just let go), so that none waits for the next boundary. A headless read
     // still waits for its boundary. True when a scene was activated.
-    bool ActivateLoadsReadyNow();
+    bool ActivateLoadsReadyNow() { return !m_pending.empty() && ActivatePending(false); }
     // Unloads every scene now, kept-alive objects included (engine shutdown).
     void UnloadAll();
 
