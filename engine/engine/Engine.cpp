@@ -93,6 +93,10 @@ void Engine::RunFrame() {
     // Frame tasks after the frame updates, so they see this frame's state.
     m_tasks.ResumeAll(m_clock.FrameCount());
 
+    // A load a task has just let go (or whose read is done) joins now rather than a frame later;
+    // its components start before anything of this frame is drawn or animated.
+    if (m_scenes->ActivateLoadsReadyNow()) RunFirstFrameHooks();
+
     RunSystems(SystemPhase::Animate, [this](EngineSystem& system) { system.OnAnimate(*this, m_clock.DeltaTime()); });
 
     // After-all-updates hooks see what animators and tasks did (the follow camera).

@@ -111,20 +111,25 @@ KeptScene SceneManager::KeptOf(const std::string& path) const {
     return kept == m_keptScenes.end() ? KeptScene{} : kept->second;
 }
 
-void SceneManager::ActivateReadyLoads() {
-    // Index loop: activation runs hooks, which may request further loads (they wait a frame).
+void SceneManager::ActivateReadyLoads() { ActivatePending(true); }
+
+bool SceneManager::ActivatePending(bool atBoundary) {
+    bool activated = false;
+    // Index loop: activation runs hooks, which may request further loads (they wait for the next pass).
     std::size_t count = m_pending.size();
     for (std::size_t i = 0; i < count && i < m_pending.size(); ++i) {
         std::shared_ptr<SceneLoadOperation> operation = m_pending[i];
-        if (!operation->m_read && !operation->m_failed) FinishReading(*operation);
+        if (!operation->m_read && !operation->m_failed && (atBoundary || !m_deterministic)) FinishReading(*operation);
         if (operation->m_failed) {
             operation->m_done = true;
             continue;
         }
         if (!operation->m_read || !operation->m_allowActivation) continue;
         Activate(*operation);
+        activated = activated || operation->m_scene != nullptr;
     }
     std::erase_if(m_pending, [](const auto& operation) { return operation->m_done; });
+    return activated;
 }
 
 void SceneManager::FinishReading(SceneLoadOperation& operation) {

@@ -36,9 +36,10 @@ struct SceneFileRead {
 };
 
 // One asynchronous scene load. The file is read and parsed in the background (progress up
-// to 0.9); the objects are built and activated on the main thread at a frame boundary, once
-// activation is allowed. In a deterministic (headless) run the reading happens at the first
-// frame boundary after the request, so the same load always takes the same frames.
+// to 0.9); the objects are built and activated on the main thread at a frame boundary, or
+// after the frame's tasks when it was read and allowed by then. In a deterministic (headless)
+// run the reading happens at the first frame boundary after the request, so the same load
+// always takes the same frames.
 class SceneLoadOperation {
 public:
     float Progress() const { return m_progress; }
@@ -93,6 +94,10 @@ public:
     void ReadAhead(int buildIndex);
     // Engine side, at the frame boundary: finishes reads and activates loads that may activate.
     void ActivateReadyLoads();
+    // Engine side, after the frame's tasks: activates the loads read and allowed by then (a held
+    // load a task has just let go), so that none waits for the next boundary. A headless read
+    // still waits for its boundary. True when a scene was activated.
+    bool ActivateLoadsReadyNow() { return !m_pending.empty() && ActivatePending(false); }
     // Unloads every scene now, kept-alive objects included (engine shutdown).
     void UnloadAll();
 
@@ -152,6 +157,8 @@ private:
         }
         return nullptr;
     }
+    // Activates the pending loads that are read and allowed; atBoundary: a headless read may end now.
+    bool ActivatePending(bool atBoundary);
     void FinishReading(SceneLoadOperation& operation);
     std::future<SceneFileRead> StartReading(const std::string& path, std::shared_ptr<const std::string> kept) const;
     KeptScene KeptOf(const std::string& path) const;

@@ -2,6 +2,7 @@
 // the steering wheel with injected pointer input, checking what a player sees and what is saved.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/engine/Engine.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/LayoutRect.h"
@@ -20,12 +21,33 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace {
 
 using States = game::InGameManager::States;
 
 using GameFlowTest = testing_support::GameSession;
+
+// The frame in which each trace line was first heard, while it lives.
+class TraceFrames {
+public:
+    explicit TraceFrames(engine::Engine& engine)
+        : m_id(engine::Trace::Subscribe(
+              [this, &engine](const std::string& line) { m_frames.try_emplace(line, engine.Clock().FrameCount()); })) {}
+    ~TraceFrames() { engine::Trace::Unsubscribe(m_id); }
+    TraceFrames(const TraceFrames&) = delete;
+    TraceFrames& operator=(const TraceFrames&) = delete;
+    // 0 for a line not heard.
+    std::uint64_t At(const std::string& line) const {
+        auto found = m_frames.find(line);
+        return found == m_frames.end() ? 0 : found->second;
+    }
+
+private:
+    std::map<std::string, std::uint64_t> m_frames;
+    engine::Trace::ListenerId m_id;
+};
 
 TEST_F(GameFlowTest, BootsThroughTheGaugeToTitleStartsAndSteersLeftWithTheWheel) {
     // The setup scene is asked for no earlier than 0.5 s after start; the gauge only rises and
@@ -88,6 +110,20 @@ TEST_F(GameFlowTest, BootsThroughTheGaugeToTitleStartsAndSteersLeftWithTheWheel)
     float turnedRight = before.z * after.x - before.x * after.z;  // positive: turned toward +X
     EXPECT_LT(turnedRight, -0.05f) << "the car should have turned left";
     EXPECT_TRUE(log.Texts(engine::LogKind::Error).empty()) << log.Texts(engine::LogKind::Error).front();
+}
+
+TEST_F(GameFlowTest, TitleComesFourFramesAfterTheSetupSceneIsAskedForEachLoadJoiningInTheFrameItIsRead) {
+    TraceFrames trace(*engine);
+    ASSERT_TRUE(RunUntil([&] { return InState(States::Title); }));
+    // A headless read takes the frame boundary after its request, where a worker would read.
+    const std::uint64_t asked = trace.At("scene load Setup");
+    ASSERT_GT(asked, 0u);
+    EXPECT_EQ(trace.At("scene ready Setup"), asked + 1);  // read, let go by the boot task and joined
+    EXPECT_EQ(trace.At("scene load InGame"), asked + 1);  // asked for by the setup scene's first frame
+    EXPECT_EQ(trace.At("scene ready InGame"), asked + 2);
+    EXPECT_EQ(trace.At("scene load Stage1"), asked + 2);  // by the entry, once the load is seen done
+    EXPECT_EQ(trace.At("scene ready Stage1"), asked + 3);  // the car placed and the gauge full
+    EXPECT_EQ(trace.At("state Title"), asked + 4);  // the loading screen hidden a frame after
 }
 
 TEST_F(GameFlowTest, GoalNextSavesTheNextStageAndAMissRetriesTheSame) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,18 @@ struct PhaseSystem : engine::EngineSystem {
     void OnEndFrame(engine::Engine&) override { Note("end of frame"); }
 };
 
+// Lets a held load go from a frame task once the load is read.
+struct Releaser : engine::Component {
+    std::shared_ptr<engine::SceneLoadOperation> load;
+    void OnBeforeFirstFrame() override { StartTask(Release()); }
+    engine::FrameTask Release() {
+        auto read = [this] { return load->Progress() >= 0.9f; };
+        co_await engine::WaitUntil(read);
+        load->SetAllowActivation(true);
+        Note("let go");
+    }
+};
+
 // Systems with only some of the phases: the rest stay the empty defaults.
 struct InputOnlySystem : engine::EngineSystem {
     void OnInput(engine::Engine&) override { Note("A input"); }
@@ -77,6 +90,31 @@ TEST_F(FrameOrderTest, OneFrameRunsThePhasesInTheDesignedOrder) {
     engine->RunFrame();
     EXPECT_EQ(log, (std::vector<std::string>{"input", "platform callbacks", "physics step", "world step", "physics events", "frame", "task",
                                              "animate", "late frame", "render", "end of frame"}));
+}
+
+TEST_F(FrameOrderTest, AHeldLoadLetGoByATaskJoinsInThatFrameAndItsComponentsStartBeforeTheFrameIsAnimatedOrDrawn) {
+    assets.Write("Scenes/A.json", R"({"objects": [{"name": "Loaded", "components": [{"type": "Hooks"}]}]})");
+    auto engine = testing_support::MakeEngine(assets.Root());
+    engine->Registry().Register<Hooks>("Hooks");
+    engine->AddSystem<PhaseSystem>();
+    auto load = engine->Scenes().LoadAsync(0);
+    load->SetAllowActivation(false);
+    engine::SceneObject* releaser = engine->CreateObject("Releaser");
+    releaser->AddComponent<Releaser>()->load = load;
+    engine->Scenes().KeepAlive(*releaser);
+
+    engine->RunFrame();  // the read, at the boundary; the task waits its frame
+    ASSERT_FLOAT_EQ(load->Progress(), 0.9f);
+    log.clear();
+    engine->RunFrame();
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "platform callbacks", "world step", "physics events", "let go", "create", "activate", "first frame",
+                                             "animate", "late frame", "render", "end of frame"}));
+    log.clear();
+    engine->RunFrame();  // its first whole frame
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "platform callbacks", "physics step", "world step",
+                                             "physics events", "frame", "task", "animate", "late frame", "render",
+                                             "end of frame"}));
 }
 
 TEST_F(FrameOrderTest, SystemsKeepTheirOrderAndPhasesFrameAfterFrameOnceTheirEmptyPhasesAreLeftOut) {

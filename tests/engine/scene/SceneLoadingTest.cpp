@@ -216,4 +216,37 @@ TEST_F(SceneLoadingTest, AWindowedLoadTakesTheSceneReadAheadOnceAndAHeadlessLoad
     EXPECT_NE(Find("InD"), nullptr);
 }
 
+TEST_F(SceneLoadingTest, BetweenBoundariesOnlyALoadReadAndAllowedActivatesAndAHeadlessReadWaitsForItsBoundary) {
+    // Windowed: the worker's read is taken whenever it is done; the load joins once let go.
+    engine::SceneManager windowed(assets.Root(), {"Scenes/A", "Scenes/B"}, false);
+    windowed.SetLoader(&engine->Loader());
+    auto held = windowed.LoadAsync(1);
+    held->SetAllowActivation(false);
+    while (held->Progress() < 0.9f) {
+        EXPECT_FALSE(windowed.ActivateLoadsReadyNow());
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(held->IsDone());
+    held->SetAllowActivation(true);
+    EXPECT_TRUE(windowed.ActivateLoadsReadyNow());
+    EXPECT_TRUE(held->IsDone());
+    windowed.UnloadAll();
+
+    // Headless: nothing is read between boundaries, held or not.
+    engine::SceneManager& headless = engine->Scenes();
+    auto first = headless.LoadAsync(0);
+    first->SetAllowActivation(false);
+    auto stage = headless.LoadAsync("Scenes/Stage1", engine::LoadSceneMode::Additive);
+    EXPECT_FALSE(headless.ActivateLoadsReadyNow());
+    EXPECT_FLOAT_EQ(first->Progress(), 0.0f);
+    EXPECT_FLOAT_EQ(stage->Progress(), 0.0f);
+    engine->RunFrame();
+    EXPECT_TRUE(stage->IsDone());
+    EXPECT_FLOAT_EQ(first->Progress(), 0.9f);
+    first->SetAllowActivation(true);
+    EXPECT_TRUE(headless.ActivateLoadsReadyNow());
+    EXPECT_TRUE(first->IsDone());
+    EXPECT_NE(Find("InA"), nullptr);
+}
+
 }  // namespace
