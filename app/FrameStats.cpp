@@ -14,8 +14,13 @@ namespace app {
 
 namespace {
 
-// Taken while the program starts, before main: the closest this program sees of its exec.
-const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+// The exec, as seen from the program's static start: moved back by the CPU time the process has
+// used so far, which until here is the kernel's exec and the loader's mapping of the libraries,
+// on this one thread and without waiting (the wall time it took, but for a cold disk).
+const std::chrono::steady_clock::time_point kProgramStart =
+    std::chrono::steady_clock::now() -
+    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(engine::ProcessCpuSeconds()));
 
 // A frame longer than this shows as a stutter; the first second (shaders, first uploads) is excused.
 constexpr double kSlowFrameSeconds = 0.033;

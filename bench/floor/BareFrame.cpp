@@ -20,8 +20,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Taken while the program starts, before main, as the game takes its own.
-const Clock::time_point kProgramStart = Clock::now();
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The exec, as the game takes its own: the static start moved back by the CPU time used so far.
+const Clock::time_point kProgramStart =
+    Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(ProcessCpuSeconds()));
 
 constexpr double kSlowFrameSeconds = 0.033;
 constexpr double kSettleSeconds = 1.0;
@@ -137,18 +150,6 @@ Options ParseOptions(int argc, char** argv) {
     }
     if (options.triangles < options.draws) Fail("--triangles must be at least --draws");
     return options;
-}
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double ProcessCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 GLuint CompileShader(GLenum stage, const char* body, bool gles) {
