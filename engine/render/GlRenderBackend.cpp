@@ -412,7 +412,8 @@ void GlRenderBackend::EnsureCleared() {
     if (!m_cleared) Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, {0.0f, 0.0f, 0.0f, 1.0f});
 }
 
-// The screen is cleared once a frame: by the first camera, or before the UI when no camera draws.
+// The screen is cleared once a frame: by the first camera, or before the UI when no camera
+// draws and the UI does not open with a quad that covers it.
 void GlRenderBackend::BeginFrame(glm::ivec2 screenPixels) {
     m_screen = screenPixels;
     m_drawCalls = 0;
@@ -537,7 +538,7 @@ void GlRenderBackend::DrawCameraPass(const CameraPass& pass) {
 }
 
 void GlRenderBackend::DrawUi(const UiDrawList& list, glm::ivec2 screenPixels) {
-    EnsureCleared();
+    if (!list.firstQuadCoversScreen) EnsureCleared();
     if (list.quads.empty()) return;
     const std::vector<UiRun>& runs = m_uiBatcher.Batch(list);
     m_uiVertices.clear();

@@ -10,11 +10,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneLighting.h"
+#include "engine/render/ScreenCover.h"
 #include "engine/render/Sky.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace engine {
 
@@ -127,8 +129,12 @@ void RenderSystem::OnRender(Engine& engine) {
         if (camera->IsActiveAndEnabled()) m_frameCameras.push_back(camera);
     }
     std::size_t cameraCount = m_frameCameras.size();
+    UiDrawList& ui = engine.UiDraw();
+    const std::optional<std::size_t> cover = m_skipsCovered ? ScreenCover::Topmost(ui, screen) : std::nullopt;
+    m_stats.screenCovered = cover.has_value();
 
-    if (PreparesFullFrames()) {
+    // Under a cover the cameras' pictures cannot show: only their visibility hooks run, as headless.
+    if (PreparesFullFrames() && !cover) {
         m_static.Update();
         LightingState lighting = CurrentLighting(engine);
         auto backendStart = SteadyClock::now();
@@ -145,10 +151,10 @@ void RenderSystem::OnRender(Engine& engine) {
     }
 
     // The UI canvases draw over every camera, back to front as the UI system listed them.
-    UiDrawList& ui = engine.UiDraw();
-    m_stats.uiQuads = static_cast<int>(ui.quads.size());
+    const UiDrawList& drawn = cover ? FromCover(ui, *cover) : ui;
+    m_stats.uiQuads = static_cast<int>(drawn.quads.size());
     auto backendStart = SteadyClock::now();
-    m_backend->DrawUi(ui, screen);
+    m_backend->DrawUi(drawn, screen);
     if (m_keepFrames) KeepFrame();
     auto end = SteadyClock::now();
     backendSeconds += Seconds(end - backendStart);
@@ -159,6 +165,23 @@ void RenderSystem::OnRender(Engine& engine) {
     m_stats.bufferAllocations = m_backend->BufferAllocationCount();
     m_stats.backendCpuSeconds = backendSeconds;
     m_stats.ownCpuSeconds = Seconds(end - start) - backendSeconds;
+}
+
+const UiDrawList& RenderSystem::FromCover(const UiDrawList& ui, std::size_t cover) {
+    // A list of its own, so the engine's stays as the UI system wrote it. Made again only when
+    // the engine's list or the cover changed; its revisions have the top bit set, so the
+    // backend never takes one for a revision of the engine's list, and keeps its runs while it
+    // stays the same.
+    bool same = ui.revision != 0 && ui.revision == m_coveredSource && cover == m_coveredFrom &&
+                m_coveredUi.quads.size() == ui.quads.size() - cover;
+    if (same) return m_coveredUi;
+    m_coveredUi.Clear();
+    m_coveredUi.quads.assign(ui.quads.begin() + static_cast<std::ptrdiff_t>(cover), ui.quads.end());
+    m_coveredUi.firstQuadCoversScreen = true;
+    m_coveredUi.revision = kCoveredRevisions | ++m_coveredRevision;
+    m_coveredSource = ui.revision;
+    m_coveredFrom = cover;
+    return m_coveredUi;
 }
 
 void RenderSystem::KeepFrame() {

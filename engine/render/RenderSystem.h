@@ -35,6 +35,7 @@ struct RenderStats {
     int staticBatches = 0;
     int uiQuads = 0;
     int bufferAllocations = 0;       // vertex and index buffers the backend (re)allocated
+    bool screenCovered = false;      // a UI quad hid the whole screen: nothing below it was drawn
     double ownCpuSeconds = 0.0;      // culling, hooks and batching, without the backend
     double backendCpuSeconds = 0.0;  // time spent inside the backend (GL calls)
 };
@@ -43,6 +44,10 @@ struct RenderStats {
 // the visible renderers' objects, then opaque geometry, the sky behind it, blended geometry
 // and particles),
 // then the UI quads of Engine::UiDraw() on top, which it clears.
+//
+// When a UI quad surely hides the whole screen under opaque pixels (ScreenCover), what lies
+// below it is not drawn: the cameras only run their visibility hooks (as headless) and the UI
+// is drawn from that quad up, with no clear before it. The picture is the same.
 //
 // With a backend that draws nothing (headless) only what has an effect is done: per camera,
 // the renderers of objects with a component that hears camera draws
@@ -83,6 +88,10 @@ public:
     // Whether frames are prepared in full: the backend draws, or headless preparation is on.
     bool PreparesFullFrames() const { return m_prepareHeadless || m_backend->DrawsPixels(); }
 
+    // Whether what a screen cover hides is left undrawn (on by default); off draws it all, to
+    // compare pictures and to measure what the skipping saves.
+    void SetSkipsCovered(bool skips) { m_skipsCovered = skips; }
+
     // Renderer side: while a renderer is active and enabled it is listed here (it leaves the
     // list when deactivated or freed). Static mesh renderers go to the static batches.
     void AddRenderer(Renderer& renderer);
@@ -120,6 +129,8 @@ private:
     void AddDynamicMeshes(CameraPass& pass);
     void AddParticles(const Camera& camera, CameraPass& pass);
     StreamGeometry& NextStream();
+    // The quads of ui from the one at cover up, in a list of the system's own.
+    const UiDrawList& FromCover(const UiDrawList& ui, std::size_t cover);
     void KeepFrame();
 
     std::unique_ptr<RenderBackend> m_backend;
@@ -131,6 +142,7 @@ private:
     std::vector<Camera*> m_cameras;         // kept in depth order at each frame's start
     std::vector<Camera*> m_frameCameras;    // this frame's, as listed when it began
     bool m_prepareHeadless = false;
+    bool m_skipsCovered = true;
     const DirectionalLight* m_light = nullptr;  // the first active ones, found by hierarchy revision
     const SceneLighting* m_sceneLighting = nullptr;
     std::uint64_t m_lightingRevision = 0;
@@ -145,6 +157,11 @@ private:
     std::map<DynamicKey, std::size_t> m_dynamicSlots;
     std::vector<std::pair<DynamicKey, StreamGeometry*>> m_dynamicGroups;
     RenderStats m_stats;
+    static constexpr std::uint64_t kCoveredRevisions = std::uint64_t{1} << 63;
+    UiDrawList m_coveredUi;  // a covered frame's quads from the cover up
+    std::uint64_t m_coveredRevision = 0;
+    std::uint64_t m_coveredSource = 0;  // the revision of the engine's list it was copied from
+    std::size_t m_coveredFrom = 0;      // the cover's index in that list
     std::filesystem::path m_screenshotFile;
     bool m_keepFrames = false;
     std::vector<std::uint8_t> m_lastFrame;

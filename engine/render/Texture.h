@@ -61,17 +61,35 @@ public:
         if (m_source) std::vector<std::uint8_t>().swap(m_rgba);
     }
     std::uint64_t Version() const { return m_version; }
+    // Whether every pixel is known to be opaque: RGBA8 pixels in memory, each of alpha 255
+    // (false when they are not in memory). Worked out once per version of the pixels.
+    bool KnownOpaque() const {
+        if (m_opaqueVersion != m_version) {
+            m_opaque = m_format == Format::Rgba8 && !m_rgba.empty() && m_rgba.size() % 4 == 0 && AllOpaque(m_rgba);
+            m_opaqueVersion = m_version;
+        }
+        return m_opaque;
+    }
 
     // Renderer side: the holder of the uploaded copy, if any (it clears this when it lets go).
     mutable TextureGpuOwner* gpuOwner = nullptr;
 
 private:
+    static bool AllOpaque(const std::vector<std::uint8_t>& rgba) {
+        for (std::size_t i = 3; i < rgba.size(); i += 4) {
+            if (rgba[i] != 255) return false;
+        }
+        return true;
+    }
+
     int m_width;
     int m_height;
     Format m_format;
     mutable std::vector<std::uint8_t> m_rgba;  // a cache of m_source's pixels when it has one
     PixelSource m_source;
     std::uint64_t m_version = 1;
+    mutable std::uint64_t m_opaqueVersion = 0;  // of the pixels m_opaque was worked out for
+    mutable bool m_opaque = false;
 };
 
 }  // namespace engine
