@@ -413,7 +413,8 @@ void GlRenderBackend::EnsureCleared() {
 }
 
 // The screen is cleared once a frame: by the first camera, or before the UI when no camera
-// draws and the UI does not open with a quad that covers it.
+// draws. Even under a cover that overwrites every pixel: a tiled phone GPU takes the clear as
+// leave to skip loading the old picture, which costs more than the clear.
 void GlRenderBackend::BeginFrame(glm::ivec2 screenPixels) {
     m_screen = screenPixels;
     m_drawCalls = 0;
@@ -538,7 +539,7 @@ void GlRenderBackend::DrawCameraPass(const CameraPass& pass) {
 }
 
 void GlRenderBackend::DrawUi(const UiDrawList& list, glm::ivec2 screenPixels) {
-    if (!list.firstQuadCoversScreen) EnsureCleared();
+    EnsureCleared();
     if (list.quads.empty()) return;
     const std::vector<UiRun>& runs = m_uiBatcher.Batch(list);
     m_uiVertices.clear();

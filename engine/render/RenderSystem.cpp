@@ -177,7 +177,6 @@ const UiDrawList& RenderSystem::FromCover(const UiDrawList& ui, std::size_t cove
     if (same) return m_coveredUi;
     m_coveredUi.Clear();
     m_coveredUi.quads.assign(ui.quads.begin() + static_cast<std::ptrdiff_t>(cover), ui.quads.end());
-    m_coveredUi.firstQuadCoversScreen = true;
     m_coveredUi.revision = kCoveredRevisions | ++m_coveredRevision;
     m_coveredSource = ui.revision;
     m_coveredFrom = cover;

@@ -33,14 +33,11 @@ struct UiDrawList {
     std::uint64_t revision = 0;
     std::uint64_t patchOf = 0;
     std::vector<Span> patched;
-    // The first quad hides the whole screen under opaque pixels: nothing need be cleared first.
-    bool firstQuadCoversScreen = false;
     void Clear() {
         quads.clear();
         revision = 0;
         patchOf = 0;
         patched.clear();
-        firstQuadCoversScreen = false;
     }
 };
 
