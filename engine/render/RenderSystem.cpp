@@ -130,7 +130,7 @@ void RenderSystem::OnRender(Engine& engine) {
     }
     std::size_t cameraCount = m_frameCameras.size();
     UiDrawList& ui = engine.UiDraw();
-    const std::optional<std::size_t> cover = m_skipsCovered ? ScreenCover::Topmost(ui, screen) : std::nullopt;
+    const std::optional<std::size_t> cover = m_skipsCovered ? m_cover.Find(ui, screen) : std::nullopt;
     m_stats.screenCovered = cover.has_value();
 
     // Under a cover the cameras' pictures cannot show: only their visibility hooks run, as headless.

@@ -3,6 +3,7 @@
 #include "engine/core/Handle.h"
 #include "engine/engine/EngineSystem.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/ScreenCover.h"
 #include "engine/render/StaticGeometry.h"
 
 #include <cstdint>
@@ -158,6 +159,7 @@ private:
     std::vector<std::pair<DynamicKey, StreamGeometry*>> m_dynamicGroups;
     RenderStats m_stats;
     static constexpr std::uint64_t kCoveredRevisions = std::uint64_t{1} << 63;
+    ScreenCover m_cover;
     UiDrawList m_coveredUi;  // a covered frame's quads from the cover up
     std::uint64_t m_coveredRevision = 0;
     std::uint64_t m_coveredSource = 0;  // the revision of the engine's list it was copied from

@@ -84,6 +84,44 @@ TEST(ScreenCover, TheTopmostCoveringQuadIsFoundAndNoneOnAnEmptyScreen) {
     EXPECT_FALSE(engine::ScreenCover::Topmost(list, {0, 0}).has_value());
 }
 
+// A list patched in place, as the UI system writes one: the patched span, the old revision named.
+void Patch(engine::UiDrawList& list, std::uint32_t index, const engine::UiQuad& quad) {
+    list.quads[index] = quad;
+    list.patched = {{index, 1}};
+    list.patchOf = list.revision;
+    ++list.revision;
+}
+
+TEST(ScreenCover, AFrameAfterFrameSearchFollowsPatchesAsAWholeSearchWould) {
+    const glm::vec2 screen(kScreen);
+    engine::UiDrawList list;
+    list.quads = {Quad({0, 0}, screen), Quad({10, 10}, {50, 50}), Quad({0, 0}, {60, 60}), Quad({5, 5}, {9, 9})};
+    list.revision = 7;
+    engine::ScreenCover cover;
+    EXPECT_EQ(cover.Find(list, kScreen), std::optional<std::size_t>(0));
+    EXPECT_EQ(cover.Find(list, kScreen), std::optional<std::size_t>(0));  // unchanged
+    struct Step {
+        const char* name;
+        std::uint32_t index;
+        engine::UiQuad quad;
+    };
+    const Step steps[] = {
+        {"a small quad moved", 3, Quad({6, 6}, {9, 9})},
+        {"a quad above grown over the screen", 2, Quad({0, 0}, screen)},
+        {"that one faded a little", 2, Quad({0, 0}, screen, 0.5f)},
+        {"the lowest cover made see-through", 0, Quad({0, 0}, screen, 0.99f)},
+        {"a quad below the top grown over the screen", 1, Quad({-1, -1}, screen + 1.0f)},
+        {"the top quad grown over the screen", 3, Quad({0, 0}, screen)},
+    };
+    for (const Step& step : steps) {
+        Patch(list, step.index, step.quad);
+        EXPECT_EQ(cover.Find(list, kScreen), engine::ScreenCover::Topmost(list, kScreen)) << step.name;
+    }
+    list.quads[3].color.a = 0.5f;  // rewritten in place under the same revision
+    EXPECT_EQ(cover.Find(list, kScreen), std::optional<std::size_t>(1));
+    EXPECT_FALSE(cover.Find(list, {kScreen.x * 2, kScreen.y}).has_value());  // a larger screen
+}
+
 TEST(ScreenCover, ATexturesOpacityIsWorkedOutAgainWhenItsPixelsChange) {
     auto texture = Pixels(255, 255);
     EXPECT_TRUE(texture->KnownOpaque());
