@@ -76,6 +76,17 @@ TEST_F(PlayerReplayTest, AFingerRestingOffCentreOnTheWheelLeavesTheSteeringStrai
     EXPECT_NEAR(std::stod(final[2]), 0.0, 0.05) << "the car left its straight line: " << line;
 }
 
+TEST_F(PlayerReplayTest, BackPressedWhileTheTitleFadesInLeavesAQuitDialogWhoseNoLetsStartDrive) {
+    RoadwheelResult result = Play("back_during_the_fade_in.txt");
+    ASSERT_EQ(result.exitCode, 0) << result.both;
+    double title = TimeOf(result, " state Title");
+    ASSERT_GT(title, 0.0) << result.out;
+    ASSERT_LT(title, 0.9) << "back came after the fade-in had begun? " << result.out;
+    EXPECT_GT(TimeOf(result, " state InGame"), 3.0) << "START did not drive after No: " << result.out;
+    ASSERT_EQ(result.Lines("final ").size(), 1u) << result.out;
+    EXPECT_EQ(result.Lines("final ")[0].rfind("final state=InGame stage=1 ", 0), 0u) << result.out;
+}
+
 TEST_F(PlayerReplayTest, ThreeStagesWithInterstitialsOnShowTheTestAdAfterTheThirdNextAndGoOnOnceItIsClosed) {
     RoadwheelResult result = Play("three_stages_with_an_interstitial.txt", "--setting ads.interstitialEveryNthNext=3");
     ASSERT_EQ(result.exitCode, 0) << result.both;
