@@ -4,10 +4,10 @@
 #include "CoverScene.h"
 
 #include "engine/engine/Engine.h"
-#include "engine/platform/SdlPlatform.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "support/WindowRun.h"
+#include "support/WindowedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +42,8 @@ TEST(CoverWindow, EveryCoverCaseShowsThePictureDrawnInFullAndACoveredFrameDrawsN
         GTEST_SKIP() << "xvfb-run is not installed; no window test";
     }
     if (!testing_support::RunsHere("CoverWindow.*")) return;
-    engine::EngineOptions options;
-    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
-    options.platform = std::make_unique<engine::SdlPlatform>(engine::SdlPlatformOptions{});
-    engine::Engine e(std::move(options));
+    std::unique_ptr<engine::Engine> windowed = testing_support::WindowedEngine();
+    engine::Engine& e = *windowed;
     auto& render = *e.System<engine::RenderSystem>();
     ASSERT_NE(dynamic_cast<engine::GlRenderBackend*>(&render.Backend()), nullptr);
     render.KeepFrames(true);

@@ -1,7 +1,6 @@
 // The GL backend's own count of the buffers it allocates, in a real window: run under a virtual
 // X server (this test program starts itself again under xvfb-run when it has no display).
 #include "engine/engine/Engine.h"
-#include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/TextLabel.h"
 #include "support/UiTestSupport.h"
 #include "support/WindowRun.h"
+#include "support/WindowedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +32,8 @@ TEST(GlBufferWindow, SteadyFramesAllocateNoBufferAndMoreGeometryGrowsThem) {
         GTEST_SKIP() << "xvfb-run is not installed; no window test";
     }
     if (!testing_support::RunsHere("GlBufferWindow.*")) return;
-    engine::EngineOptions options;
-    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
-    options.platform = std::make_unique<engine::SdlPlatform>(engine::SdlPlatformOptions{});
-    engine::Engine e(std::move(options));
+    std::unique_ptr<engine::Engine> windowed = testing_support::WindowedEngine();
+    engine::Engine& e = *windowed;
     auto& render = *e.System<engine::RenderSystem>();
     ASSERT_NE(dynamic_cast<engine::GlRenderBackend*>(&render.Backend()), nullptr);
     engine::SceneObject* eye = e.CreateObject("Eye");

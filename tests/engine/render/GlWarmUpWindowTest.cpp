@@ -2,7 +2,6 @@
 // under a virtual X server (this test program starts itself again under xvfb-run when it has
 // no display).
 #include "engine/engine/Engine.h"
-#include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GlRenderBackend.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/UiSystem.h"
 #include "support/UiTestSupport.h"
 #include "support/WindowRun.h"
+#include "support/WindowedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +32,7 @@ namespace {
 
 
 using testing_support::RunsHere;
-
-std::unique_ptr<engine::Engine> WindowedEngine() {
-    engine::EngineOptions options;
-    options.assetsRoot = ROADWHEEL_ASSETS_DIR;
-    options.platform = std::make_unique<engine::SdlPlatform>(engine::SdlPlatformOptions{});
-    return std::make_unique<engine::Engine>(std::move(options));
-}
+using testing_support::WindowedEngine;
 
 engine::SceneObject* AddRect(engine::Engine& e, engine::SceneObject* parent, glm::vec2 size, glm::vec2 position) {
     return testsupport::MakeRect(e, parent, "Rect", size, position);

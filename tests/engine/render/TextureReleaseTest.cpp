@@ -1,11 +1,11 @@
 #include "engine/engine/Engine.h"
-#include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "support/WindowRun.h"
+#include "support/WindowedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +54,8 @@ TEST(TextureRelease, TheGlBackendDeletesTheCopyOfAFreedTexture) {
     std::ofstream(root / "ProjectSettings.json") << R"({"scenes": []})";
     auto kept = SmallTexture();
     {
-        engine::EngineOptions options;
-        options.assetsRoot = root;
-        options.platform = std::make_unique<engine::SdlPlatform>(engine::SdlPlatformOptions{});
-        engine::Engine e(std::move(options));
+        std::unique_ptr<engine::Engine> windowed = testing_support::WindowedEngine(root);
+        engine::Engine& e = *windowed;
         auto* backend = dynamic_cast<engine::GlRenderBackend*>(&e.System<engine::RenderSystem>()->Backend());
         ASSERT_NE(backend, nullptr);
         e.CreateObject("Eye")->AddComponent<engine::Camera>();
