@@ -52,6 +52,7 @@ void FrameStats::OnTraceLine(const std::string& line) {
 }
 
 void FrameStats::OnEndFrame(engine::Engine&) {
+    if (!m_platform.HasScreen()) return;
     const Clock::time_point now = Clock::now();
     const double cpu = engine::ThreadCpuSeconds();
     const double processCpu = engine::ProcessCpuSeconds();

@@ -17,9 +17,10 @@ class RenderSystem;
 namespace app {
 
 // What --frame-stats measures: each frame's wall time and the main thread's CPU outside the
-// frame limiter, the CPU of the process's other threads, the draw calls and triangles drawn, and how long the program took from its
-// start to the first frame and to the title. Added as the last system, so a frame is measured
-// from the end of one to the end of the next.
+// frame limiter, the CPU of the process's other threads, the draw calls and triangles drawn, and
+// how long the program took from its start to the first frame and to the title. Frames count
+// from the first one that reaches the screen: those run before the window opens show nothing.
+// Added as the last system, so a frame is measured from the end of one to the end of the next.
 class FrameStats : public engine::EngineSystem {
 public:
     static constexpr const char* kFramesFormat =

@@ -114,10 +114,15 @@ int RunSavedDataCommands(const app::CommandLine& commandLine) {
     return status;
 }
 
-// Runs frames until the first scene has loaded; false when it cannot be.
+// Runs frames until the first scene has loaded, then opens the window; false when the scene
+// cannot be loaded. The window opens second because loading the GL driver is the slowest part of
+// the start: the scene has started by then, and its first waits (the boot screen's) run on while
+// the window opens, instead of after it.
 bool RunUntilLoaded(engine::Engine& engine, const engine::SceneLoadOperation& firstScene) {
     while (!firstScene.IsDone() && !engine.App().IsQuitRequested()) engine.RunFrame();
-    return !firstScene.Failed();
+    if (firstScene.Failed()) return false;
+    if (!engine.App().IsQuitRequested()) engine.OpenWindow();
+    return true;
 }
 
 bool LimitReached(engine::Engine& engine, const app::CommandLine& commandLine) {
@@ -136,6 +141,9 @@ void RunFrames(engine::Engine& engine, const app::CommandLine& commandLine) {
 int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine,
                 const engine::SceneLoadOperation& firstScene) {
     int stages = commandLine.autoplay;
+    if (!RunUntilLoaded(engine, firstScene)) return 1;
+    // Quiet from the drive on; the start, the window's line on which GL it draws with included,
+    // reports as in any run.
     engine::Log::SetPrintToStandardError(false);
     engine::Log::SetCaptureStackTraces(false);
     game::Autopilot autopilot(stages, static_cast<unsigned>(commandLine.autoplayNoise));
@@ -143,7 +151,6 @@ int RunAutoplay(engine::Engine& engine, const app::CommandLine& commandLine,
         std::printf("%s\n", game::Autopilot::Describe(result).c_str());
         std::fflush(stdout);
     };
-    if (!RunUntilLoaded(engine, firstScene)) return 1;
     auto wallStart = std::chrono::steady_clock::now();
     while (!autopilot.Finished() && !engine.App().IsQuitRequested() && !LimitReached(engine, commandLine)) {
         autopilot.BeforeFrame(engine);

@@ -129,6 +129,7 @@ void BM_RenderedFrameInWindow(benchmark::State& state) {
     std::unique_ptr<engine::Platform> platform;
     try {
         platform = std::make_unique<engine::SdlPlatform>(engine::SdlPlatformOptions{});
+        platform->OpenWindow();
     } catch (const std::exception& error) {
         state.SkipWithError((std::string("no window can be opened: ") + error.what()).c_str());
         for (auto _ : state) {

@@ -64,7 +64,7 @@ for size in $sizes; do
     sed 's/^/  ours /' "$work/ours.$size"
     sed 's/^/  bare /' "$work/bare.$size"
     title=$(awk '{ print $9 }' "$work/ours.$size" | median)
-    echo "windowed $size exec to Title: ours $title ms (designed waits: the boot screen's 500 ms after the first frame)"
+    echo "windowed $size exec to Title: ours $title ms (designed waits: the boot screen's 500 ms from the boot scene's start)"
     for column in 1 2 3 4 5 8; do
         ours=$(awk -v c=$column '{ print $c }' "$work/ours.$size" | median)
         base=$(awk -v c=$column '{ print $c }' "$work/bare.$size" | median)

@@ -97,7 +97,9 @@ bool AudioSystem::FinishLoad(PendingLoad& load) {
 
 void AudioSystem::OnEndFrame(Engine& engine) {
     TakeOpenedDevice();
-    StartOpeningDevice();
+    // Not before a frame has been shown: the window's opening loads the GL driver, and the
+    // device's would hold the dynamic loader's lock it needs.
+    if (engine.GetPlatform().HasScreen()) StartOpeningDevice();
     // A paused application falls silent on every voice and picks up where it was: its clock is
     // stopped too, so the sources' positions still match the sound.
     const bool appPaused = engine.App().IsPaused() && !engine.App().RunInBackground();

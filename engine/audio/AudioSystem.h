@@ -43,8 +43,8 @@ public:
     // Opens a device; runs on a worker.
     using DeviceOpener = std::function<OpenedDevice()>;
 
-    // Windowed runs open the SDL_mixer device on a worker from the end of the first frame
-    // (silent, with a warning, when there is none).
+    // Windowed runs open the SDL_mixer device on a worker from the end of the first frame shown
+    // in the window (silent, with a warning, when there is none).
     explicit AudioSystem(bool headless);
     // The opener a windowed system opens its device with (tests); a headless one opens none.
     AudioSystem(bool headless, DeviceOpener opener);

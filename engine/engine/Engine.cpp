@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/engine/EngineTypes.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <bit>
@@ -108,6 +109,11 @@ void Engine::RunFrame() {
     // Destruction requested during the frame takes effect here, at one point.
     FlushDestruction();
     RunSystems(SystemPhase::EndFrame, [this](EngineSystem& system) { system.OnEndFrame(*this); });
+}
+
+void Engine::OpenWindow() {
+    if (!m_platform->OpenWindow()) return;
+    if (auto* render = System<RenderSystem>()) render->SetBackend(RenderSystem::MakeBackend(*this));
 }
 
 void Engine::RunPhysicsSteps() {

@@ -57,6 +57,10 @@ public:
 
     // One frame.
     void RunFrame();
+    // Opens the platform's window, where it has one still to open, and draws with its context
+    // from the next frame on. Until then frames run and draw nothing. Throws std::runtime_error
+    // when the window or its context cannot be made.
+    void OpenWindow();
     // Frames until a quit is requested or a limit is reached (0: none); then quits in order.
     void Run(std::uint64_t maxFrames = 0, double maxGameSeconds = 0.0);
     // Runs the quitting hooks and unloads everything. Safe to call twice.

@@ -24,6 +24,10 @@ public:
     // CPU seconds this thread spent inside the last WaitForNextFrame (the limiter's own cost).
     virtual double LastWaitCpuSeconds() const { return 0.0; }
     virtual glm::ivec2 ScreenSizePixels() const = 0;
+    // Opens the window frames are shown in, where there is one to open; true when it opened now.
+    virtual bool OpenWindow() { return false; }
+    // Whether frames reach a screen: false while a window is still to open.
+    virtual bool HasScreen() const { return true; }
     // Shows the frame just drawn.
     virtual void Present() {}
     // Milliseconds of the local wall clock (seeds and time stamps); headless runs count game frames instead.

@@ -49,24 +49,30 @@ SdlPlatform::EventHints::EventHints() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 }
 
-SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) {
+SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) : m_options(options) {
+    // Video has started: the input method has read its table.
+    m_emptyComposeTable.Restore();
+    // Frames count from here, the window's opening included: its time passes for the game too.
+    m_lastFrameStart = Clock::now();
+    m_deadline = m_lastFrameStart;
+}
+
+bool SdlPlatform::OpenWindow() {
+    if (m_window) return false;
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    RequestContext(options.embeddedGlFirst ? kContextVersions[1] : kContextVersions[0]);
-    m_window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    options.widthPoints, options.heightPoints,
-                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!m_window) throw SdlFailure("cannot open the window");
-    CreateContext(options.embeddedGlFirst);
-    // The context holds the driver now; the worker has ended, so the environment is ours again.
-    m_driverWarmUp.Finish();
-    m_emptyComposeTable.Restore();
-    if (m_driverWarmUp.DriverLoaded()) Log::Info(kDriverLoadedAheadText);
+    RequestContext(m_options.embeddedGlFirst ? kContextVersions[1] : kContextVersions[0]);
+    std::unique_ptr<SDL_Window, WindowDeleter> window(
+        SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         m_options.widthPoints, m_options.heightPoints,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) throw SdlFailure("cannot open the window");
+    CreateContext(*window, m_options.embeddedGlFirst);
+    m_window = std::move(window);
     Log::InfoFormat(kContextFormat, m_contextDescription);
     // The engine's frame limiter sets the pace; a blocking swap would fight it.
     SDL_GL_SetSwapInterval(0);
-    m_lastFrameStart = Clock::now();
-    m_deadline = m_lastFrameStart;
+    return true;
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -74,13 +80,13 @@ SdlPlatform::~SdlPlatform() {
     m_window.reset();
 }
 
-void SdlPlatform::CreateContext(bool embeddedGlFirst) {
+void SdlPlatform::CreateContext(SDL_Window& window, bool embeddedGlFirst) {
     std::vector<ContextVersion> versions(std::begin(kContextVersions), std::end(kContextVersions));
     if (embeddedGlFirst) std::swap(versions.front(), versions.back());
     std::string reasons;
     for (const ContextVersion& version : versions) {
         RequestContext(version);
-        m_context.reset(SDL_GL_CreateContext(m_window.get()));
+        m_context.reset(SDL_GL_CreateContext(&window));
         if (m_context) {
             m_contextDescription = std::string(version.name) + " (" +
                                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ") on " +
@@ -93,6 +99,7 @@ void SdlPlatform::CreateContext(bool embeddedGlFirst) {
 }
 
 glm::ivec2 SdlPlatform::ScreenSizePixels() const {
+    if (!m_window) return {m_options.widthPoints, m_options.heightPoints};
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(m_window.get(), &width, &height);
     return {width, height};
@@ -100,7 +107,8 @@ glm::ivec2 SdlPlatform::ScreenSizePixels() const {
 
 void SdlPlatform::PollEvents(Engine& engine) {
     SdlEventRouter::Geometry geometry;
-    SDL_GetWindowSize(m_window.get(), &geometry.windowPoints.x, &geometry.windowPoints.y);
+    geometry.windowPoints = {m_options.widthPoints, m_options.heightPoints};
+    if (m_window) SDL_GetWindowSize(m_window.get(), &geometry.windowPoints.x, &geometry.windowPoints.y);
     geometry.drawablePixels = ScreenSizePixels();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) m_events.Route(engine, event, geometry);
@@ -126,6 +134,8 @@ float SdlPlatform::WaitForNextFrame(int targetFrameRate) {
     return static_cast<float>(seconds);
 }
 
-void SdlPlatform::Present() { SDL_GL_SwapWindow(m_window.get()); }
+void SdlPlatform::Present() {
+    if (m_window) SDL_GL_SwapWindow(m_window.get());
+}
 
 }  // namespace engine

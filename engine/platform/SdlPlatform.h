@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/platform/EnvironmentDefault.h"
-#include "engine/platform/GlDriverWarmUp.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlEventRouter.h"
 
@@ -26,30 +25,37 @@ struct SdlPlatformOptions {
 // where desktop GL is not offered), loaded through libepoxy. It turns the mouse and the first
 // touch into the engine's single pointer (screen pixels, origin bottom left), Escape into the
 // back key, focus loss and minimising into pause, and closing the window into a quit.
+//
+// SDL's events and video start with the platform; the window and its context open only on
+// OpenWindow(). Loading the GL driver is the slowest part of a start, so a game can start its
+// first scene (and that scene's first waits) before it, and open the window while they run.
 class SdlPlatform : public Platform {
 public:
-    // Throws std::runtime_error with SDL's reason when the window or the context cannot be made.
+    // Throws std::runtime_error with SDL's reason when SDL's events or video cannot start.
     explicit SdlPlatform(const SdlPlatformOptions& options);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
     bool IsHeadless() const override { return false; }
+    // Throws std::runtime_error with SDL's reason when the window or the context cannot be made.
+    bool OpenWindow() override;
+    bool HasScreen() const override { return m_window != nullptr; }
     void PollEvents(Engine& engine) override;
     // Sleeps to the frame's deadline on a fixed schedule of 1/targetFrameRate seconds.
     float WaitForNextFrame(int targetFrameRate) override;
     double LastWaitCpuSeconds() const override { return m_lastWaitCpuSeconds; }
-    // The drawable size in pixels; the viewport follows it.
+    // The drawable size in pixels; the viewport follows it. Before the window opens, the size
+    // asked for.
     glm::ivec2 ScreenSizePixels() const override;
     void Present() override;
 
     // Logged once the window is up, so a run shows which kind of GL it draws with.
     static constexpr const char* kContextFormat = "drawing with {0}";
-    // Logged when a worker loaded the GL driver while the window was being made.
-    static constexpr const char* kDriverLoadedAheadText = "GL driver loaded ahead of the window";
     // libX11's setting of the compose table its input method reads.
     static constexpr const char* kComposeTableVariable = "XCOMPOSEFILE";
-    // "OpenGL 3.3 core" or "OpenGL ES 3.0", with the driver's renderer and SDL's video driver.
+    // "OpenGL 3.3 core" or "OpenGL ES 3.0", with the driver's renderer and SDL's video driver
+    // (empty until the window opens).
     const std::string& ContextDescription() const { return m_contextDescription; }
 
 private:
@@ -73,11 +79,9 @@ private:
         void operator()(void* context) const { SDL_GL_DeleteContext(context); }
     };
 
-    void CreateContext(bool embeddedGlFirst);
+    void CreateContext(SDL_Window& window, bool embeddedGlFirst);
 
-    // The start, in this order. The event subsystem asks for the session bus, looking up its
-    // library's functions: done before the driver's worker starts, whose loading holds the
-    // dynamic loader's lock that every look-up waits on.
+    // The start, in this order: SDL's events (where it asks for the session bus), then its video.
     EventHints m_eventHints;
     Subsystem m_eventSubsystem{SDL_INIT_EVENTS, "cannot start SDL events"};
     // SDL's X11 input method reads the locale's compose table (thousands of lines, a character
@@ -85,8 +89,8 @@ private:
     // unless the player named one. Restored before anything else runs, so a program the game
     // starts (a browser) sees the player's own environment.
     EnvironmentDefault m_emptyComposeTable{kComposeTableVariable, "/dev/null"};
-    GlDriverWarmUp m_driverWarmUp;
     Subsystem m_video{SDL_INIT_VIDEO, "cannot start SDL video"};
+    SdlPlatformOptions m_options;
     std::unique_ptr<SDL_Window, WindowDeleter> m_window;
     std::unique_ptr<void, ContextDeleter> m_context;
     std::string m_contextDescription;

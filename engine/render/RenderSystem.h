@@ -80,7 +80,8 @@ public:
 
     const RenderStats& Stats() const { return m_stats; }
     RenderBackend& Backend() { return *m_backend; }
-    // Draws with another backend from the next frame (tests look at what a frame hands it).
+    // Draws with another backend from the next frame (the window's, once it opens; tests look
+    // at what a frame hands it).
     void SetBackend(std::unique_ptr<RenderBackend> backend) { m_backend = std::move(backend); }
 
     // Headless runs: cull every renderer and build every batch as if drawing (for tests and

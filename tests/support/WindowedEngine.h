@@ -1,7 +1,8 @@
 #pragma once
 
-// An engine in a real window (SDL and GL), for tests that run under a display; see RunsHere in
-// WindowRun.h for starting the test under a virtual X server when there is none.
+// An engine in a real window (SDL and GL), open from the start, for tests that run under a
+// display; see RunsHere in WindowRun.h for starting the test under a virtual X server when there
+// is none.
 #include "engine/engine/Engine.h"
 #include "engine/platform/SdlPlatform.h"
 
@@ -14,7 +15,9 @@ inline std::unique_ptr<engine::Engine> WindowedEngine(const std::filesystem::pat
     engine::EngineOptions options;
     options.assetsRoot = assetsRoot;
     options.platform = std::make_unique<engine::SdlPlatform>(engine::SdlPlatformOptions{});
-    return std::make_unique<engine::Engine>(std::move(options));
+    auto windowed = std::make_unique<engine::Engine>(std::move(options));
+    windowed->OpenWindow();
+    return windowed;
 }
 
 }  // namespace testing_support

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <utility>
 #include <cstdlib>
 #include <fstream>
 #include <future>
@@ -214,14 +215,29 @@ TEST_F(DeviceOpeningTest, ADeviceThatCannotOpenGivesOneWarningAndTheSourcesPlayO
     EXPECT_FALSE(audio.Device().IsOpen());
 }
 
-TEST_F(AudioSystemTest, AWindowedSystemStartsOpeningItsDeviceOnceAtTheEndOfItsFirstFrame) {
+// A clock like the headless one, with a window that opens when the test says.
+class WindowLaterPlatform : public engine::HeadlessPlatform {
+public:
+    bool OpenWindow() override { return !std::exchange(m_open, true); }
+    bool HasScreen() const override { return m_open; }
+
+private:
+    bool m_open = false;
+};
+
+TEST(AudioSystemWindowed, AWindowedSystemStartsOpeningItsDeviceOnceAtTheEndOfTheFirstFrameShown) {
+    audio_test::TempAssets assets;
+    auto engine = assets.MakeEngine(std::make_unique<WindowLaterPlatform>());
     std::atomic<int> opens = 0;
     {
         AudioSystem audio(false, [&] {
             ++opens;
             return AudioSystem::OpenedDevice{nullptr, "no card"};
         });
-        EXPECT_FALSE(audio.IsDeviceOpening()) << "nothing is opened before the first frame is shown";
+        audio.OnEndFrame(*engine);
+        audio.OnEndFrame(*engine);
+        EXPECT_FALSE(audio.IsDeviceOpening()) << "nothing is opened while the window is still to open";
+        engine->OpenWindow();
         audio.OnEndFrame(*engine);
         EXPECT_TRUE(audio.IsDeviceOpening());
         audio.OnEndFrame(*engine);

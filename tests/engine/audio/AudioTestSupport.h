@@ -75,9 +75,10 @@ public:
     const std::filesystem::path& Root() const { return m_root; }
     std::filesystem::path Resource(const std::string& relative) const { return m_root / "Resources" / relative; }
 
-    std::unique_ptr<engine::Engine> MakeEngine() const {
+    std::unique_ptr<engine::Engine> MakeEngine(std::unique_ptr<engine::Platform> platform = nullptr) const {
         engine::EngineOptions options;
         options.assetsRoot = m_root;
+        options.platform = std::move(platform);
         return std::make_unique<engine::Engine>(std::move(options));
     }
 
