@@ -19,6 +19,9 @@ inline bool HaveXvfbRun() {
     return std::string(ROADWHEEL_EMULATOR).empty() && std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
+// Whether a window test can run: under a display here, or by starting itself under xvfb-run.
+inline bool CanRunWindowed() { return std::getenv("DISPLAY") != nullptr || HaveXvfbRun(); }
+
 // The file's text, or empty when it cannot be read.
 inline std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file);

@@ -29,12 +29,10 @@ int LoadedGlDrivers() {
     return count;
 }
 
-bool CanOpenWindows() { return std::getenv("DISPLAY") != nullptr || testing_support::HaveXvfbRun(); }
-
 }  // namespace
 
 TEST(SdlPlatformWindow, TheWindowAndItsDriverWaitForOpenWindowAndTheComposeSettingIsLeftAsItWas) {
-    if (!CanOpenWindows()) GTEST_SKIP() << "xvfb-run is not installed; no window test";
+    if (!testing_support::CanRunWindowed()) GTEST_SKIP() << "xvfb-run is not installed; no window test";
     if (!testing_support::RunsHere("SdlPlatformWindow.TheWindow*")) return;
     unsetenv(engine::SdlPlatform::kComposeTableVariable);
     engine::SdlPlatform platform(engine::SdlPlatformOptions{.widthPoints = 300, .heightPoints = 400});
@@ -55,7 +53,7 @@ TEST(SdlPlatformWindow, TheWindowAndItsDriverWaitForOpenWindowAndTheComposeSetti
 }
 
 TEST(SdlPlatformWindow, FramesBeforeTheWindowDrawNothingAndTheFirstFrameAfterItDraws) {
-    if (!CanOpenWindows()) GTEST_SKIP() << "xvfb-run is not installed; no window test";
+    if (!testing_support::CanRunWindowed()) GTEST_SKIP() << "xvfb-run is not installed; no window test";
     if (!testing_support::RunsHere("SdlPlatformWindow.Frames*")) return;
     engine::EngineOptions options;
     options.assetsRoot = ROADWHEEL_ASSETS_DIR;

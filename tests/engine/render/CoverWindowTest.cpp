@@ -38,7 +38,7 @@ std::size_t DifferingPixels(const std::vector<std::uint8_t>& a, const std::vecto
 }
 
 TEST(CoverWindow, EveryCoverCaseShowsThePictureDrawnInFullAndACoveredFrameDrawsNo3d) {
-    if (std::getenv("DISPLAY") == nullptr && !testing_support::HaveXvfbRun()) {
+    if (!testing_support::CanRunWindowed()) {
         GTEST_SKIP() << "xvfb-run is not installed; no window test";
     }
     if (!testing_support::RunsHere("CoverWindow.*")) return;

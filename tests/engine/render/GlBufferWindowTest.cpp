@@ -28,7 +28,7 @@ engine::SceneObject* AddRect(engine::Engine& e, engine::SceneObject* parent, glm
 }
 
 TEST(GlBufferWindow, SteadyFramesAllocateNoBufferAndMoreGeometryGrowsThem) {
-    if (std::getenv("DISPLAY") == nullptr && !testing_support::HaveXvfbRun()) {
+    if (!testing_support::CanRunWindowed()) {
         GTEST_SKIP() << "xvfb-run is not installed; no window test";
     }
     if (!testing_support::RunsHere("GlBufferWindow.*")) return;

@@ -75,7 +75,7 @@ int CountRed(const engine::RenderSystem& render, glm::ivec2 screen, glm::ivec4 r
 }
 
 TEST(GlWarmUpWindow, AfterTheWarmUpAFrameWithEveryKindOfDrawBuildsNoShader) {
-    if (std::getenv("DISPLAY") == nullptr && !testing_support::HaveXvfbRun()) GTEST_SKIP() << "no xvfb-run; no window test";
+    if (!testing_support::CanRunWindowed()) GTEST_SKIP() << "no xvfb-run; no window test";
     if (!RunsHere("GlWarmUpWindow.AfterTheWarmUp*")) return;
     auto e = WindowedEngine();
     auto* backend = dynamic_cast<engine::GlRenderBackend*>(&e->System<engine::RenderSystem>()->Backend());
@@ -130,7 +130,7 @@ TEST(GlWarmUpWindow, AfterTheWarmUpAFrameWithEveryKindOfDrawBuildsNoShader) {
 }
 
 TEST(GlWarmUpWindow, LabelsDrawAfterTheAtlasLetItsPixelsGo) {
-    if (std::getenv("DISPLAY") == nullptr && !testing_support::HaveXvfbRun()) GTEST_SKIP() << "no xvfb-run; no window test";
+    if (!testing_support::CanRunWindowed()) GTEST_SKIP() << "no xvfb-run; no window test";
     if (!RunsHere("GlWarmUpWindow.LabelsDraw*")) return;
     auto e = WindowedEngine();
     auto& render = *e->System<engine::RenderSystem>();
@@ -152,7 +152,7 @@ TEST(GlWarmUpWindow, LabelsDrawAfterTheAtlasLetItsPixelsGo) {
 }
 
 TEST(GlWarmUpWindow, ATextureThatLetItsPixelsGoIsMadeAgainForANewWindow) {
-    if (std::getenv("DISPLAY") == nullptr && !testing_support::HaveXvfbRun()) GTEST_SKIP() << "no xvfb-run; no window test";
+    if (!testing_support::CanRunWindowed()) GTEST_SKIP() << "no xvfb-run; no window test";
     if (!RunsHere("GlWarmUpWindow.ATextureThatLet*")) return;
     int made = 0;
     std::vector<std::uint8_t> red(8 * 8 * 4, 0);

@@ -46,7 +46,7 @@ TEST(TextureRelease, AFreedTextureTellsTheHolderOfItsCopy) {
 
 // In a window of its own virtual X server: the backend's GL copies follow the textures' lives.
 TEST(TextureRelease, TheGlBackendDeletesTheCopyOfAFreedTexture) {
-    if (std::getenv("DISPLAY") == nullptr && !testing_support::HaveXvfbRun()) GTEST_SKIP() << "no xvfb-run; no window test";
+    if (!testing_support::CanRunWindowed()) GTEST_SKIP() << "no xvfb-run; no window test";
     if (!testing_support::RunsHere("TextureRelease.TheGlBackendDeletesTheCopyOfAFreedTexture")) return;
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / ("roadwheel-texture-release-" + std::to_string(::getpid()));
