@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev libboost-stacktrace-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3
   fonts-dejavu-core
-  xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 mesa-utils
+  xvfb xauth libgl1-mesa-dri libegl-mesa0 libgles2 mesa-utils
   sox libsox-fmt-all imagemagick
 )
 if [ "${1:-}" = "--fuzz" ]; then

@@ -31,7 +31,7 @@ struct SdlPlatformOptions {
 // first scene (and that scene's first waits) before it, and open the window while they run.
 class SdlPlatform : public Platform {
 public:
-    // Throws std::runtime_error with SDL's reason when SDL's events or video cannot start.
+    // Throws std::runtime_error with SDL's reason when SDL's video cannot start.
     explicit SdlPlatform(const SdlPlatformOptions& options);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
@@ -81,9 +81,8 @@ private:
 
     void CreateContext(SDL_Window& window, bool embeddedGlFirst);
 
-    // The start, in this order: SDL's events (where it asks for the session bus), then its video.
+    // Before SDL's video starts, which starts its events too.
     EventHints m_eventHints;
-    Subsystem m_eventSubsystem{SDL_INIT_EVENTS, "cannot start SDL events"};
     // SDL's X11 input method reads the locale's compose table (thousands of lines, a character
     // at a time) for text input, which this game never takes: an empty table while video starts,
     // unless the player named one. Restored before anything else runs, so a program the game
