@@ -125,10 +125,10 @@ bool RunUntilLoaded(engine::Engine& engine, const engine::SceneLoadOperation& fi
     return true;
 }
 
+// --frames counts the frames a player sees: those run before the window opens show nothing.
 bool LimitReached(engine::Engine& engine, const app::CommandLine& commandLine) {
-    const engine::GameClock& clock = engine.Clock();
-    return (commandLine.frames > 0 && clock.FrameCount() >= commandLine.frames) ||
-           (commandLine.seconds > 0.0 && clock.Time() >= commandLine.seconds);
+    return (commandLine.frames > 0 && engine.FramesShown() >= commandLine.frames) ||
+           (commandLine.seconds > 0.0 && engine.Clock().Time() >= commandLine.seconds);
 }
 
 // Frames until a quit is asked for (the window, a replay's end) or a limit is reached.

@@ -105,6 +105,7 @@ void Engine::RunFrame() {
 
     RunSystems(SystemPhase::Render, [this](EngineSystem& system) { system.OnRender(*this); });
     m_platform->Present();
+    if (m_platform->HasScreen()) ++m_framesShown;
 
     // Destruction requested during the frame takes effect here, at one point.
     FlushDestruction();

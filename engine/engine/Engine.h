@@ -71,6 +71,8 @@ public:
     void SetPaused(bool paused);
 
     GameClock& Clock() { return m_clock; }
+    // Frames that reached a screen: every frame headless; in a window, those since it opened.
+    std::uint64_t FramesShown() const { return m_framesShown; }
     Input& GetInput() { return m_input; }
     Random& GetRandom() { return m_random; }
     TaskScheduler& Tasks() { return m_tasks; }
@@ -154,6 +156,7 @@ private:
     std::future<std::unique_ptr<PreferenceStore>> m_preferencesOpening;
     ProjectSettings m_settings;
     GameClock m_clock;
+    std::uint64_t m_framesShown = 0;
     Input m_input;
     Random m_random;
     Application m_application;

@@ -103,4 +103,19 @@ TEST(CommandLineTest, AWindowedRunPrintsOnlyWarningsAndErrorsToTheConsole) {
     }
 }
 
+TEST(CommandLineTest, AWindowedRunsFramesAreTheFramesShownInItsWindow) {
+    // Uncapped, the frames before the window opens (the first scene's read) pass by the hundred
+    // on some runs; none of them counts.
+    if (!testing_support::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    TempFolder data;
+    std::filesystem::path log = data.Path() / "window.log";
+    ASSERT_EQ(testing_support::RunWindowed("--frames 40 --fps-cap 0 --frame-stats --data-dir '" +
+                                               data.Path().string() + "/saved'",
+                                           log),
+              0)
+        << testing_support::ReadAll(log);
+    EXPECT_NE(testing_support::ReadAll(log).find("frame stats: 40 frames;"), std::string::npos)
+        << testing_support::ReadAll(log);
+}
+
 }  // namespace
